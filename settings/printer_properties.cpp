@@ -1,0 +1,40 @@
+// Reading and writing the printer properties as printer data.
+#include "settings/printer_properties.h"
+
+#include <string>
+
+#include "platform/printer.h"
+#include "settings/text.h"
+
+namespace vem {
+
+namespace {
+constexpr char16_t kFlagsValue[] = u"PPDataFlags";
+constexpr char16_t kMeasureUnitValue[] = u"MeasureUnit";
+constexpr char16_t kLogFolderValue[] = u"LogFolder";
+}  // namespace
+
+bool ReadPrinterProperties(platform::Printer& printer, PrinterProperties& properties) {
+    properties.measureUnit = 0;
+    if (auto flags = platform::readDword(printer, kFlagsValue)) properties.ppFlags = *flags;
+    if (auto unit = platform::readDword(printer, kMeasureUnitValue)) {
+        properties.measureUnit = static_cast<int32_t>(*unit);
+    }
+    auto folder = platform::readString(printer, kLogFolderValue, kPathChars - 1);
+    if (!folder) return false;
+    copyText(properties.logFolder, std::u16string_view(*folder));
+    return true;
+}
+
+void WritePrinterProperties(platform::Printer& printer, const PrinterProperties& properties) {
+    const uint32_t flags = properties.ppFlags;
+    const uint32_t unit = static_cast<uint32_t>(properties.measureUnit);
+    printer.setData(kFlagsValue, platform::kRegDword, &flags, sizeof flags);
+    printer.setData(kMeasureUnitValue, platform::kRegDword, &unit, sizeof unit);
+    // The stored text carries its terminator even when the field is full.
+    const std::u16string folder(textView(properties.logFolder, kPathChars - 1));
+    printer.setData(kLogFolderValue, platform::kRegSz, folder.c_str(),
+                    static_cast<uint32_t>((folder.size() + 1) * sizeof(char16_t)));
+}
+
+}  // namespace vem
