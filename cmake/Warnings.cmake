@@ -12,3 +12,8 @@ if(WIN32)
     # Unicode everywhere; no min/max macros from <windows.h>.
     add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
 endif()
+if(VEM_BUILD_FUZZ)
+    # Coverage for every library the fuzz targets reach; the targets add the fuzzer main.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
