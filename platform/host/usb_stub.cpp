@@ -1,0 +1,10 @@
+// Placeholder until USB discovery reads sysfs: no USB printers are present.
+#include "platform/devices.h"
+
+namespace vem::platform {
+
+std::vector<UsbPrinterInterface> enumerateUsbPrinters() { return {}; }
+std::optional<std::string> queryDeviceId(std::u16string_view) { return std::nullopt; }
+std::optional<std::filesystem::path> usbPortDevice(std::u16string_view) { return std::nullopt; }
+
+}  // namespace vem::platform
