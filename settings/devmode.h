@@ -11,7 +11,10 @@ namespace vem {
 
 static_assert(std::endian::native == std::endian::little, "only little-endian targets are supported");
 
-// Bits of dmFields that the driver reads or writes.
+// Bits of dmFields and values of the public fields, with their published names. <windows.h>
+// defines the same names as macros with the same values; where it has been included first, its
+// macros serve.
+#ifndef DM_ORIENTATION
 inline constexpr uint32_t DM_ORIENTATION = 0x1;
 inline constexpr uint32_t DM_PAPERSIZE = 0x2;
 inline constexpr uint32_t DM_PAPERLENGTH = 0x4;
@@ -21,13 +24,19 @@ inline constexpr uint32_t DM_COPIES = 0x100;
 inline constexpr uint32_t DM_PRINTQUALITY = 0x400;
 inline constexpr uint32_t DM_COLOR = 0x800;
 inline constexpr uint32_t DM_FORMNAME = 0x10000;
-
+#endif
+#ifndef DMORIENT_PORTRAIT
 inline constexpr int16_t DMORIENT_PORTRAIT = 1;
 inline constexpr int16_t DMORIENT_LANDSCAPE = 2;
+#endif
+#ifndef DMRES_HIGH
 inline constexpr int16_t DMRES_HIGH = -4;
 inline constexpr int16_t DMRES_LOW = -2;
+#endif
+#ifndef DMCOLOR_MONOCHROME
 inline constexpr int16_t DMCOLOR_MONOCHROME = 1;
 inline constexpr int16_t DMCOLOR_COLOR = 2;
+#endif
 
 inline constexpr int16_t kCustomPaperNumber = 256;  // the stock named "USER"
 

@@ -1,0 +1,9 @@
+// Opaque stand-ins for the Direct3D driver types that <winddi.h> names (see ddrawint.h).
+#pragma once
+
+typedef struct _D3DNTHAL_CALLBACKS* LPD3DNTHAL_CALLBACKS;
+typedef struct _D3DNTHAL_GLOBALDRIVERDATA* LPD3DNTHAL_GLOBALDRIVERDATA;
+typedef struct _DD_D3DBUFCALLBACKS* LPDD_D3DBUFCALLBACKS;
+typedef struct _D3DNTHAL_CALLBACKS D3DNTHAL_CALLBACKS;
+typedef struct _D3DNTHAL_GLOBALDRIVERDATA D3DNTHAL_GLOBALDRIVERDATA;
+typedef struct _DD_D3DBUFCALLBACKS DD_D3DBUFCALLBACKS;
