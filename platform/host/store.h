@@ -1,0 +1,104 @@
+// The host print system's store: one SQLite database, <root>/spool.db, shared by every process
+// that prints or administers printers on this machine.
+//
+// Every change runs in a write transaction, so a reader in another process sees a value whole or
+// not at all, and a process that dies loses nothing it committed. A store held by another
+// process is waited for, for a bounded time; a damaged one is reported, never trusted.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace vem::platform::host {
+
+// Windows error codes the host print system reports besides those of platform/errors.h.
+inline constexpr uint32_t kErrorBusy = 170;
+inline constexpr uint32_t kErrorInvalidDatatype = 1804;
+inline constexpr uint32_t kErrorInvalidEnvironment = 1805;
+inline constexpr uint32_t kErrorInvalidPrinterState = 1906;
+inline constexpr uint32_t kErrorNoStartDoc = 3003;
+
+// The outcome of an operation: a Windows error code and, on failure, a message that names the
+// stage ("store", "port", ...).
+struct Status {
+    uint32_t code = kErrorSuccess;
+    std::string message;
+
+    bool ok() const { return code == kErrorSuccess; }
+    static Status failure(uint32_t code, std::string message) {
+        return Status{code, std::move(message)};
+    }
+};
+
+// Names of printers, drivers, values and ports are data: any text of at most this many UTF-16
+// characters, with no NUL. checkName says which rule a name breaks, naming `what` it is.
+inline constexpr std::size_t kMaxNameChars = 1024;
+Status checkName(std::u16string_view name, std::string_view what);
+
+// How long a busy store is waited for per attempt, in milliseconds; VEM_STORE_TIMEOUT_MS
+// overrides it.
+inline constexpr int kDefaultStoreTimeoutMs = 5000;
+int storeTimeoutMs();
+
+// A count of milliseconds from the environment variable `name`: its value when it is a whole
+// number from 1 to 3600000, else `fallback`.
+int millisecondsFromEnvironment(const char* name, int fallback);
+
+// A statement parameter: nothing, a number, UTF-8 text or bytes.
+using Param = std::variant<std::nullptr_t, int64_t, std::string_view, std::span<const uint8_t>>;
+
+// One result row; valid only inside the callback that receives it.
+class Row {
+  public:
+    explicit Row(sqlite3_stmt* statement) : statement_(statement) {}
+    int64_t integer(int column) const;
+    std::string text(int column) const;
+    std::vector<uint8_t> blob(int column) const;
+    bool isNull(int column) const;
+
+  private:
+    sqlite3_stmt* statement_;
+};
+
+class Store {
+  public:
+    // Opens <root>/spool.db, creating the root folder and the store when they are missing.
+    static std::unique_ptr<Store> open(const std::filesystem::path& root, Status& status);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // Runs one statement with its parameters bound in order; each result row goes to onRow.
+    Status run(std::string_view sql, std::initializer_list<Param> params,
+               const std::function<void(const Row&)>& onRow = {});
+    // Rows changed by the last statement that changed any.
+    int64_t changes() const;
+    int64_t lastInsertId() const;
+
+    // Runs `body` in a write transaction and commits it when body succeeds; a failure rolls it
+    // back. A store kept busy by another process is retried a bounded number of times.
+    Status transaction(const std::function<Status()>& body);
+
+  private:
+    Store(sqlite3* db, std::filesystem::path root) : db_(db), root_(std::move(root)) {}
+    Status prepareSchema();
+    Status failure(std::string_view stage) const;
+
+    sqlite3* db_;
+    std::filesystem::path root_;
+};
+
+}  // namespace vem::platform::host

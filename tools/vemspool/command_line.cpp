@@ -1,0 +1,62 @@
+// Parsing of vemspool's command arguments.
+#include "tools/vemspool/command_line.h"
+
+#include <algorithm>
+
+namespace vem::spool {
+
+std::string Arguments::value(std::string_view name, std::string fallback) const {
+    const auto it = options.find(name);
+    return it == options.end() ? fallback : it->second;
+}
+
+std::optional<Arguments> parseArguments(std::span<char* const> args,
+                                        std::span<const OptionSpec> options, std::string& error) {
+    Arguments out;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            out.positional.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const auto spec = std::find_if(options.begin(), options.end(),
+                                       [&](const OptionSpec& o) { return o.name == name; });
+        if (spec == options.end()) {
+            error = "unknown option " + std::string(name);
+            return std::nullopt;
+        }
+        if (out.has(name)) {
+            error = std::string(name) + " is given twice";
+            return std::nullopt;
+        }
+        std::string value;
+        if (equals != std::string_view::npos) {
+            if (!spec->takesValue) {
+                error = std::string(name) + " takes no value";
+                return std::nullopt;
+            }
+            value = arg.substr(equals + 1);
+        } else if (spec->takesValue) {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        out.options.emplace(name, std::move(value));
+    }
+    return out;
+}
+
+}  // namespace vem::spool

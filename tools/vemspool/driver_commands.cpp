@@ -1,0 +1,93 @@
+// vemspool install-driver: copies a driver's files into the driver directory and registers it.
+#include <system_error>
+
+#include "platform/host/driver_library.h"
+#include "platform/host/driver_table.h"
+#include "platform/text.h"
+#include "tools/vemspool/commands.h"
+
+namespace vem::spool {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::fromAnsi;
+using platform::host::Status;
+
+// Copies beside the destination and renames over it: a library that a running job has loaded
+// keeps its old file, and a failed copy leaves the old file whole.
+Status copyInto(const fs::path& source, const fs::path& directory, std::u16string& bareName) {
+    const fs::path name = source.filename();
+    const fs::path temp = directory / ("." + name.string() + ".copy");
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) {
+        return Status::failure(platform::kErrorFileNotFound,
+                               "driver: " + source.string() + " is not a file");
+    }
+    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, directory / name, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return Status::failure(
+            platform::kErrorAccessDenied,
+            "driver: cannot copy " + source.string() + " to " + directory.string());
+    }
+    bareName = fromAnsi(name.string());
+    return {};
+}
+
+int installDriver(const Arguments& args, const fs::path& root) {
+    const auto environment = platform::host::findEnvironment(fromAnsi(args.value("--environment")));
+    if (!environment) return usageError("unknown environment " + args.value("--environment"));
+    for (const char* required : {"--driver", "--data", "--config"}) {
+        if (!args.has(required)) return usageError(std::string(required) + " is missing");
+    }
+    auto store = openStore(root);
+    if (!store) return kExitFailure;
+    const fs::path directory = platform::host::driverDirectory(root, *environment);
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+
+    platform::DriverInfo driver;
+    driver.name = fromAnsi(args.positional[0]);
+    driver.environment = environment->name;
+    driver.defaultDataType = u"RAW";
+    std::pair<const char*, std::u16string*> files[] = {{"--driver", &driver.driverPath},
+                                                       {"--data", &driver.dataFile},
+                                                       {"--config", &driver.configFile},
+                                                       {"--help-file", &driver.helpFile}};
+    for (auto& [option, field] : files) {
+        if (!args.has(option)) continue;
+        if (Status s = copyInto(args.value(option), directory, *field); !s.ok()) return report(s);
+    }
+    driver.dependentFiles = {driver.configFile, driver.dataFile};
+    if (Status s = platform::host::registerDriver(*store, driver); !s.ok()) return report(s);
+    std::printf("driver %s installed for %s in %s\n", args.positional[0].c_str(),
+                platform::toAnsi(environment->name).c_str(), directory.c_str());
+    return kExitOk;
+}
+
+constexpr OptionSpec kInstallOptions[] = {{"--driver", true},
+                                          {"--data", true},
+                                          {"--config", true},
+                                          {"--help-file", true},
+                                          {"--environment", true}};
+
+constexpr Command kCommands[] = {
+    {"install-driver",
+     "NAME --driver FILE --data FILE --config FILE [--help-file FILE] [--environment ENV]",
+     "Copies the rendering library (--driver), the device data file (--data), the interface\n"
+     "library (--config) and the help file into the driver directory of the environment and\n"
+     "registers them as driver NAME, replacing an earlier registration of that name.\n"
+     "ENV is \"Windows x64\", \"Windows NT x86\" or\n"
+     "\"Windows ARM64\" (default: this host's own); the files keep their names.",
+     kInstallOptions, 1, 1, installDriver},
+};
+
+}  // namespace
+
+std::span<const Command> driverCommands() {
+    return kCommands;
+}
+
+}  // namespace vem::spool

@@ -1,0 +1,102 @@
+// vemspool commands on jobs: send a file as a RAW job, list a printer's jobs.
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/host/job_table.h"
+#include "platform/text.h"
+#include "tools/vemspool/commands.h"
+
+namespace vem::spool {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::fromAnsi;
+
+constexpr std::size_t kChunkBytes = 65536;
+
+// Spools the open file into the document.
+bool copyDocument(platform::File& in, platform::host::HostPrinter& printer, std::string& error) {
+    std::vector<uint8_t> chunk(kChunkBytes);
+    for (;;) {
+        const auto n = in.read(chunk.data(), chunk.size());
+        if (!n) {
+            error = "cannot read the file";
+            return false;
+        }
+        if (*n == 0) return true;
+        uint32_t written = 0;
+        if (!printer.write(chunk.data(), static_cast<uint32_t>(*n), &written) || written != *n) {
+            error = printer.lastFailure().message;
+            return false;
+        }
+    }
+}
+
+int send(const Arguments& args, const fs::path& root) {
+    const std::string file = args.positional[1];
+    platform::File in = platform::File::openNative(file, platform::FileMode::Read);
+    if (!in.isOpen()) return fail("cannot open " + file);
+    auto printer = openNamedPrinter(root, args.positional[0]);
+    if (!printer) return kExitFailure;
+    const std::string title = args.value("--title", fs::path(file).filename().string());
+    const uint32_t job = printer->startDoc(fromAnsi(title), u"RAW");
+    if (job == 0) return fail(printer->lastFailure().message);
+    std::string error;
+    if (!printer->startPage() || !copyDocument(in, *printer, error) || !printer->endPage()) {
+        // Ending the document records the job as failed and keeps what was spooled.
+        printer->endDoc();
+        return fail(error.empty() ? printer->lastFailure().message : error);
+    }
+    if (!printer->endDoc()) {
+        return fail("job " + std::to_string(job) + " failed: " + printer->lastFailure().message);
+    }
+    const auto info = printer->printerInfo();
+    std::printf("job %u printed on %s\n", job,
+                info ? platform::toAnsi(info->portName).c_str() : "its port");
+    return kExitOk;
+}
+
+int listJobs(const Arguments& args, const fs::path& root) {
+    auto printer = openNamedPrinter(root, args.positional[0]);
+    if (!printer) return kExitFailure;
+    std::vector<platform::host::JobRecord> jobs;
+    if (auto s = platform::host::listJobs(printer->store(), printer->id(), jobs); !s.ok()) {
+        return report(s);
+    }
+    for (const auto& j : jobs) {
+        std::printf("%" PRId64 "\t%s\t%" PRIu64 "\t%s%s%s\n", j.id, printable(j.document).c_str(),
+                    j.size, j.status.c_str(), j.reason.empty() ? "" : "\t",
+                    printable(j.reason).c_str());
+    }
+    return kExitOk;
+}
+
+constexpr OptionSpec kSendOptions[] = {{"--title", true}};
+
+constexpr Command kCommands[] = {
+    {"send", "PRINTER FILE [--title TEXT]",
+     "Sends FILE to PRINTER as one RAW job titled TEXT (default: the file name) and waits until\n"
+     "its port has taken it. A job that cannot be delivered is kept as failed, with its bytes\n"
+     "in ROOT/spool/<job id>. VEM_PORT_TIMEOUT_MS bounds how long a port may take nothing\n"
+     "(default 30000).",
+     kSendOptions, 2, 2, send},
+    {"jobs",
+     "PRINTER",
+     "Lists the printer's jobs, one a line: id, title, size in bytes, status (spooling,\n"
+     "printing, printed, failed) and for a failed job the reason, separated by tabs.",
+     {},
+     1,
+     1,
+     listJobs},
+};
+
+}  // namespace
+
+std::span<const Command> jobCommands() {
+    return kCommands;
+}
+
+}  // namespace vem::spool

@@ -1,0 +1,116 @@
+// vemspool commands on printers: add-printer, printers, delete-printer, set-default, set-port.
+#include <cstdio>
+
+#include "platform/host/ports.h"
+#include "platform/host/printer_table.h"
+#include "platform/text.h"
+#include "tools/vemspool/commands.h"
+
+namespace vem::spool {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::fromAnsi;
+using platform::toAnsi;
+
+// What the setup program gives its printers: a local printer of RAW documents.
+constexpr uint32_t kPrinterAttributeLocal = 0x40;
+
+int addPrinter(const Arguments& args, const fs::path& root) {
+    if (!args.has("--driver") || !args.has("--port")) {
+        return usageError("--driver and --port are needed");
+    }
+    auto store = openStore(root);
+    if (!store) return kExitFailure;
+    platform::PrinterInfo printer;
+    printer.name = fromAnsi(args.positional[0]);
+    printer.driverName = fromAnsi(args.value("--driver"));
+    const std::string port = absoluteTarget(args.value("--port"));
+    printer.portName = fromAnsi(port);
+    printer.printProcessor = u"winprint";
+    printer.dataType = u"RAW";
+    printer.attributes = kPrinterAttributeLocal;
+    if (auto s = platform::host::insertPrinter(*store, printer); !s.ok()) return report(s);
+    std::printf("printer %s added on %s\n", args.positional[0].c_str(), port.c_str());
+    return kExitOk;
+}
+
+int listPrinters(const Arguments&, const fs::path& root) {
+    auto store = openStore(root);
+    if (!store) return kExitFailure;
+    std::vector<platform::host::PrinterRecord> printers;
+    if (auto s = platform::host::listPrinters(*store, printers); !s.ok()) return report(s);
+    for (const auto& p : printers) {
+        std::printf("%s\t%s\t%s%s\n", printable(toAnsi(p.info.name)).c_str(),
+                    printable(toAnsi(p.info.driverName)).c_str(),
+                    printable(toAnsi(p.info.portName)).c_str(), p.isDefault ? "\tdefault" : "");
+    }
+    return kExitOk;
+}
+
+int deletePrinter(const Arguments& args, const fs::path& root) {
+    auto store = openStore(root);
+    if (!store) return kExitFailure;
+    return report(platform::host::removePrinter(*store, fromAnsi(args.positional[0])));
+}
+
+int setDefault(const Arguments& args, const fs::path& root) {
+    auto store = openStore(root);
+    if (!store) return kExitFailure;
+    return report(platform::host::makeDefaultPrinter(*store, fromAnsi(args.positional[0])));
+}
+
+int setPort(const Arguments& args, const fs::path& root) {
+    auto store = openStore(root);
+    if (!store) return kExitFailure;
+    const std::string target =
+        args.positional.size() > 1 ? absoluteTarget(args.positional[1]) : std::string();
+    return report(platform::host::setPortTarget(*store, args.positional[0], target));
+}
+
+constexpr OptionSpec kAddOptions[] = {{"--driver", true}, {"--port", true}};
+
+constexpr Command kCommands[] = {
+    {"add-printer", "PRINTER --driver NAME --port PORT",
+     "Adds a printer that uses the installed driver NAME and prints to PORT:\n"
+     "  socket://HOST[:PORT]  raw TCP (port 9100 when none is given)\n"
+     "  /dev/...              a device such as /dev/usb/lp0 or /dev/ttyUSB0\n"
+     "  a file path           replaced whole by each job (relative paths are made absolute)\n"
+     "  USB001, USB002, ...   the USB printer of that port number\n"
+     "  LPT1:, COM1, ...      the target set with set-port, else a file under ROOT/ports",
+     kAddOptions, 1, 1, addPrinter},
+    {"printers",
+     "",
+     "Lists the printers, one a line: name, driver, port and \"default\" for the default one,\n"
+     "separated by tabs.",
+     {},
+     0,
+     0,
+     listPrinters},
+    {"delete-printer",
+     "PRINTER",
+     "Deletes a printer with its data values and its jobs.",
+     {},
+     1,
+     1,
+     deletePrinter},
+    {"set-default", "PRINTER", "Makes PRINTER the default printer.", {}, 1, 1, setDefault},
+    {"set-port",
+     "PORT [TARGET]",
+     "Sends what is printed on the port name PORT (such as LPT1:) to TARGET: socket://HOST:PORT,\n"
+     "a device, a file path or USBnnn. Without TARGET the port goes back to its file under\n"
+     "ROOT/ports.",
+     {},
+     1,
+     2,
+     setPort},
+};
+
+}  // namespace
+
+std::span<const Command> printerCommands() {
+    return kCommands;
+}
+
+}  // namespace vem::spool
