@@ -1,0 +1,33 @@
+// Pixel operations that change values or mirror the page without changing its size: contrast,
+// brightness and grey conversion on the 24-bit surface; mirror and negative on the raster.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "render/imaging/page_raster.h"
+#include "render/imaging/stage_status.h"
+
+namespace vem {
+
+// Contrast on the three channels of `count` pixels (3 x count bytes) in place. `contrast` is the
+// colour adjustment's -100..+100; 0 leaves the pixels unchanged.
+void adjustContrast(uint8_t* pixels, std::size_t count, int contrast);
+
+// Brightness (-100..+100) on the three channels of `count` pixels in place.
+void adjustBrightness(uint8_t* pixels, std::size_t count, int brightness);
+
+// Grey conversion of the surface into `grey`, which must already be width x height of the
+// surface (the pipeline allocates it first); each row gets its width of grey values followed by
+// 255 filler. Fails, leaving `grey` untouched, when the sizes disagree or the surface's rows are
+// shorter than 3 x width bytes.
+StageStatus toGrey(const PageSurface& surface, PageRaster& grey);
+
+// Mirror in place. Portrait pages (dmOrientation 1) reverse the pixels of every row, the filler
+// staying where it is; any other orientation exchanges whole rows top to bottom.
+void mirrorPage(PageRaster& raster, int dmOrientation);
+
+// Negative in place: every pixel v becomes 255 - v; the filler is not touched.
+void invertPage(PageRaster& raster);
+
+}  // namespace vem

@@ -1,0 +1,151 @@
+// Error diffusion with the six published kernels. Rows run from the page's bottom row to its top
+// row, each left to right. A pixel above 128 becomes white with error v - 255, any other black
+// with error v; each unprocessed neighbour inside the picture gets error x weight / divisor,
+// truncated toward zero term by term, and is clamped to 0..255 as it is stored.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "render/imaging/halftone_methods.h"
+
+namespace vem::halftone {
+
+namespace {
+
+struct Tap {
+    int dx;
+    int dy;  // rows further in processing order (upwards on the page)
+    int weight;
+};
+
+struct FloydSteinberg {
+    static constexpr int kDivisor = 16;
+    static constexpr int kRows = 1;
+    static constexpr Tap kTaps[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
+};
+
+struct Burkes {
+    static constexpr int kDivisor = 32;
+    static constexpr int kRows = 1;
+    static constexpr Tap kTaps[] = {{1, 0, 8},  {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4},
+                                    {0, 1, 8},  {1, 1, 4}, {2, 1, 2}};
+};
+
+struct Stucki {
+    static constexpr int kDivisor = 42;
+    static constexpr int kRows = 2;
+    static constexpr Tap kTaps[] = {{1, 0, 8},  {2, 0, 4},  {-2, 1, 2}, {-1, 1, 4},
+                                    {0, 1, 8},  {1, 1, 4},  {2, 1, 2},  {-2, 2, 1},
+                                    {-1, 2, 2}, {0, 2, 4},  {1, 2, 2},  {2, 2, 1}};
+};
+
+struct JarvisJudiceNinke {
+    static constexpr int kDivisor = 48;
+    static constexpr int kRows = 2;
+    static constexpr Tap kTaps[] = {{1, 0, 7},  {2, 0, 5},  {-2, 1, 3}, {-1, 1, 5},
+                                    {0, 1, 7},  {1, 1, 5},  {2, 1, 3},  {-2, 2, 1},
+                                    {-1, 2, 3}, {0, 2, 5},  {1, 2, 3},  {2, 2, 1}};
+};
+
+struct Sierra {
+    static constexpr int kDivisor = 32;
+    static constexpr int kRows = 2;
+    static constexpr Tap kTaps[] = {{1, 0, 5},  {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5},
+                                    {1, 1, 4},  {2, 1, 2}, {-1, 2, 2}, {0, 2, 3},  {1, 2, 2}};
+};
+
+struct StevensonArce {
+    static constexpr int kDivisor = 200;
+    static constexpr int kRows = 3;
+    static constexpr Tap kTaps[] = {{2, 0, 32},  {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30},
+                                    {3, 1, 16},  {-2, 2, 12}, {0, 2, 26},  {2, 2, 12},
+                                    {-3, 3, 5},  {-1, 3, 12}, {1, 3, 12},  {3, 3, 5}};
+};
+
+// Every kernel reaches at most three columns sideways; the working rows carry that margin on
+// both sides, so taps outside the picture land in the margin and are never read back.
+constexpr int kMargin = 3;
+
+template <int Weight, int Divisor>
+inline void addError(int16_t* cell, int error) {
+    const int v = *cell + error * Weight / Divisor;
+    *cell = static_cast<int16_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+template <typename K, std::size_t... I>
+inline void spread(int16_t* const* rows, int x, int error, std::index_sequence<I...>) {
+    (addError<K::kTaps[I].weight, K::kDivisor>(rows[K::kTaps[I].dy] + x + K::kTaps[I].dx, error),
+     ...);
+}
+
+// Working rows: slot (step % kSlots) holds the row processed at that step, with its margins.
+template <typename K>
+class RowRing {
+public:
+    static constexpr int kSlots = K::kRows + 1;
+
+    explicit RowRing(int32_t width)
+        : span_(static_cast<std::size_t>(width) + 2 * kMargin), cells_(span_ * kSlots) {}
+
+    int16_t* slot(int32_t step) { return cells_.data() + (step % kSlots) * span_ + kMargin; }
+
+    void load(int32_t step, const uint8_t* grey, int32_t width) {
+        int16_t* row = slot(step);
+        for (int32_t x = 0; x < width; ++x) row[x] = grey[x];
+    }
+
+private:
+    std::size_t span_;
+    std::vector<int16_t> cells_;
+};
+
+template <typename K>
+void diffuse(PageRaster& raster) {
+    const int32_t w = raster.width;
+    const int32_t h = raster.height;
+    RowRing<K> ring(w);
+    // Step s processes page row h - 1 - s.
+    for (int32_t s = 0; s < std::min<int32_t>(RowRing<K>::kSlots, h); ++s) {
+        ring.load(s, raster.row(h - 1 - s), w);
+    }
+    constexpr auto taps = std::make_index_sequence<std::size(K::kTaps)>();
+    for (int32_t s = 0; s < h; ++s) {
+        int16_t* rows[RowRing<K>::kSlots];
+        for (int d = 0; d < RowRing<K>::kSlots; ++d) rows[d] = ring.slot(s + d);
+        uint8_t* out = raster.row(h - 1 - s);
+        const int16_t* cur = rows[0];
+        for (int32_t x = 0; x < w; ++x) {
+            const int v = cur[x];
+            const bool white = v > 128;
+            out[x] = white ? 255 : 0;
+            const int error = white ? v - 255 : v;
+            if (error != 0) spread<K>(rows, x, error, taps);
+        }
+        const int32_t next = s + RowRing<K>::kSlots;
+        if (next < h) ring.load(next, raster.row(h - 1 - next), w);
+    }
+}
+
+}  // namespace
+
+StageStatus diffuseError(PageRaster& raster, Halftone method) {
+    constexpr const char* kStage = "halftonePage";
+    if (raster.width <= 0 || raster.height <= 0) return stageDone(kStage);
+    try {
+        switch (method) {
+            case Halftone::Burkes: diffuse<Burkes>(raster); break;
+            case Halftone::Stucki: diffuse<Stucki>(raster); break;
+            case Halftone::JarvisJudiceNinke: diffuse<JarvisJudiceNinke>(raster); break;
+            case Halftone::Sierra: diffuse<Sierra>(raster); break;
+            case Halftone::StevensonArce: diffuse<StevensonArce>(raster); break;
+            default: diffuse<FloydSteinberg>(raster); break;
+        }
+    } catch (const std::bad_alloc&) {
+        return stageFailed(StageCode::NoMemory, kStage, "no memory for the error rows");
+    }
+    return stageDone(kStage);
+}
+
+}  // namespace vem::halftone
