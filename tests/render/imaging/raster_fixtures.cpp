@@ -17,8 +17,10 @@ PageRaster rasterOf(const Rows& rows, uint8_t filler) {
 }
 
 PageRaster uniformRaster(int32_t width, int32_t height, uint8_t value, uint8_t filler) {
-    return rasterOf(Rows(static_cast<std::size_t>(height), std::vector<uint8_t>(width, value)),
-                    filler);
+    auto r = makeRaster(width, height, filler);
+    if (!r) throw std::runtime_error("test raster refused");
+    for (int32_t y = 0; y < height; ++y) std::memset(r->row(y), value, width);
+    return std::move(*r);
 }
 
 PageRaster randomRaster(int32_t width, int32_t height, uint32_t seed, int levels) {
