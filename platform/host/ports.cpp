@@ -58,6 +58,10 @@ std::optional<PortTarget> parseSocket(std::string_view text) {
     return t;
 }
 
+bool isTarget(std::string_view port) {
+    return startsWith(port, kSocketScheme) || startsWith(port, "/");
+}
+
 bool isUsbPortName(std::string_view port) {
     return port.size() > 3 && (port[0] | 0x20) == 'u' && (port[1] | 0x20) == 's' &&
            (port[2] | 0x20) == 'b' && isDigits(port.substr(3));
@@ -108,14 +112,16 @@ std::optional<PortTarget> parsePortTarget(std::string_view text) {
     return t;
 }
 
+Status checkPort(std::string_view port) {
+    if (!isTarget(port) || parsePortTarget(port)) return {};
+    return Status::failure(kErrorInvalidParameter,
+                           "port: " + std::string(port) + " is not a valid target");
+}
+
 Status resolvePort(Store& store, std::string_view port, PortTarget& target) {
-    if (startsWith(port, kSocketScheme) || startsWith(port, "/")) {
-        const auto parsed = parsePortTarget(port);
-        if (!parsed) {
-            return Status::failure(kErrorInvalidParameter,
-                                   "port: " + std::string(port) + " is not a valid target");
-        }
-        target = *parsed;
+    if (isTarget(port)) {
+        if (Status s = checkPort(port); !s.ok()) return s;
+        target = *parsePortTarget(port);
         return {};
     }
     if (isUsbPortName(port)) return resolveUsb(port, target);
@@ -142,7 +148,7 @@ Status resolvePort(Store& store, std::string_view port, PortTarget& target) {
 
 Status setPortTarget(Store& store, std::string_view port, std::string_view target) {
     if (Status s = checkName(fromAnsi(port), "port name"); !s.ok()) return s;
-    if (startsWith(port, kSocketScheme) || startsWith(port, "/")) {
+    if (isTarget(port)) {
         return Status::failure(kErrorInvalidParameter,
                                "port: " + std::string(port) + " is a target, not a port name");
     }

@@ -41,6 +41,9 @@ int portTimeoutMs();
 // (a socket without a host, a port number out of range).
 std::optional<PortTarget> parsePortTarget(std::string_view text);
 
+// Whether a printer may be given this port: any spooler port name, or a well-formed target.
+Status checkPort(std::string_view port);
+
 // Resolves a printer's port to the target the job goes to.
 Status resolvePort(Store& store, std::string_view port, PortTarget& target);
 

@@ -5,6 +5,7 @@
 
 #include "platform/host/driver_table.h"
 #include "platform/host/job_table.h"
+#include "platform/host/ports.h"
 #include "platform/text.h"
 
 namespace vem::platform::host {
@@ -40,6 +41,7 @@ Status checkPrinter(const PrinterInfo& printer) {
     if (Status s = checkName(printer.name, "printer name"); !s.ok()) return s;
     if (Status s = checkName(printer.portName, "port name"); !s.ok()) return s;
     if (Status s = checkName(printer.driverName, "driver name"); !s.ok()) return s;
+    if (Status s = checkPort(toAnsi(printer.portName)); !s.ok()) return s;
     if (printer.devmode.size() > kMaxDevmodeBytes) {
         return Status::failure(kErrorInvalidParameter,
                                "printer: the default settings record is larger than " +

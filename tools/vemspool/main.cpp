@@ -23,16 +23,16 @@ const std::vector<Command>& allCommands() {
     return all;
 }
 
-void printOverview(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: vemspool [--root DIR] COMMAND [ARGUMENTS]\n"
-                 "Administers the host print system under DIR (default $VEM_ROOT, else\n"
-                 "${XDG_DATA_HOME:-$HOME/.local/share}/vem).\n\ncommands:\n");
+void printOverview() {
+    std::printf(
+        "usage: vemspool [--root DIR] COMMAND [ARGUMENTS]\n"
+        "Administers the host print system under DIR (default $VEM_ROOT, else\n"
+        "${XDG_DATA_HOME:-$HOME/.local/share}/vem).\n\ncommands:\n");
     for (const Command& c : allCommands()) {
-        std::fprintf(to, "  %.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.synopsis.size()),
-                     c.synopsis.data());
+        std::printf("  %.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.synopsis.size()),
+                    c.synopsis.data());
     }
-    std::fprintf(to, "\n'vemspool COMMAND --help' tells more about a command.\n");
+    std::printf("\n'vemspool COMMAND --help' tells more about a command.\n");
 }
 
 void printCommandHelp(const Command& c) {
@@ -64,7 +64,7 @@ int run(int argc, char** argv) {
     while (!args.empty() && std::string_view(args[0]).starts_with("-")) {
         const std::string_view option = args[0];
         if (option == "--help" || option == "-h") {
-            printOverview(stdout);
+            printOverview();
             return kExitOk;
         }
         std::string root;
@@ -81,10 +81,7 @@ int run(int argc, char** argv) {
         // Everything of the print system finds its root through VEM_ROOT.
         setenv("VEM_ROOT", std::filesystem::absolute(root).c_str(), 1);
     }
-    if (args.empty()) {
-        printOverview(stderr);
-        return kExitUsage;
-    }
+    if (args.empty()) return usageError("no command given");
     for (const Command& c : allCommands()) {
         if (c.name == args[0]) return runCommand(c, args.subspan(1));
     }

@@ -1,0 +1,218 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/host/host_fixture.h"
+
+namespace vem::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+class VemspoolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* file : {"vemrend6.dll", "vemrend6ui.dll", "vemrend6.dat"}) {
+            write(file, file);
+        }
+    }
+
+    fs::path path(const std::string& name) const { return temp_.folder() / name; }
+    void write(const std::string& name, std::string_view bytes) const {
+        writeFile(path(name), bytes);
+    }
+    std::string read(const std::string& name) const { return readFile(path(name)); }
+
+    // Runs vemspool on the temporary root, from the temporary folder.
+    Result run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {VEMSPOOL_PATH, "--root", temp_.root().string()});
+        const std::string out = path(".out").string(), err = path(".err").string();
+        const pid_t child = fork();
+        if (child == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0 || chdir(temp_.folder().c_str()) != 0) _exit(127);
+            dup2(o, 1);
+            dup2(e, 2);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(".out"), read(".err")};
+    }
+
+    // Installs the driver and adds printer P on the file port out.prn.
+    void installPrinter() const {
+        ASSERT_EQ(run({"install-driver", "Kalto KTL-PR100", "--driver", "vemrend6.dll", "--data",
+                       "vemrend6.dat", "--config=vemrend6ui.dll"})
+                      .exit,
+                  0);
+        ASSERT_EQ(
+            run({"add-printer", "P", "--driver", "Kalto KTL-PR100", "--port", "./out.prn"}).exit,
+            0);
+    }
+
+    static bool oneLine(const std::string& text) {
+        return !text.empty() && text.back() == '\n' &&
+               std::count(text.begin(), text.end(), '\n') == 1;
+    }
+
+    TempRoot temp_;
+};
+
+TEST_F(VemspoolTest, CommandsWorkEndToEnd) {
+    installPrinter();
+    EXPECT_TRUE(fs::exists(temp_.root() / "drivers" / "x64" / "vemrend6ui.dll"));
+    EXPECT_EQ(run({"set-default", "P"}).exit, 0);
+    EXPECT_EQ(run({"printers"}).out,
+              "P\tKalto KTL-PR100\t" + path("out.prn").string() + "\tdefault\n");
+
+    EXPECT_EQ(run({"set-data", "P", "PPDataFlags", "--dword", "0x18"}).exit, 0);
+    EXPECT_EQ(run({"get-data", "P", "PPDataFlags"}).out,
+              "REG_DWORD, 4 bytes: 24 (0x00000018)\n"
+              "00000000  18 00 00 00                                      |....|\n");
+    EXPECT_EQ(run({"set-data", "P", "LogFolder", "--string", "c:\\log"}).exit, 0);
+    EXPECT_EQ(run({"get-data", "P", "LogFolder", "--raw"}).out,
+              std::string("c\0:\0\\\0l\0o\0g\0\0\0", 14));
+    std::string forms(448, '\0');
+    for (std::size_t i = 0; i < forms.size(); ++i) forms[i] = static_cast<char>(i);
+    write("forms.bin", forms);
+    EXPECT_EQ(run({"set-data", "P", "FORMS", "--binary", "forms.bin"}).exit, 0);
+    EXPECT_EQ(run({"get-data", "P", "FORMS", "--raw"}).out, forms);
+    EXPECT_EQ(run({"get-data", "P", "FORMS"}).out.substr(0, 24), "REG_BINARY, 448 bytes\n00");
+    EXPECT_EQ(run({"delete-data", "P", "FORMS"}).exit, 0);
+    EXPECT_EQ(run({"get-data", "P", "FORMS"}).exit, 1);
+
+    write("sample.bin", std::string("\x1b@hello\n\x1dV\x00", 11));
+    const Result sent = run({"send", "P", "sample.bin"});
+    EXPECT_EQ(sent.exit, 0) << sent.err;
+    EXPECT_EQ(read("out.prn"), read("sample.bin"));
+    EXPECT_EQ(run({"send", "P", "sample.bin", "--title", "second\tcopy"}).exit, 0);
+    EXPECT_EQ(run({"jobs", "P"}).out, "1\tsample.bin\t11\tprinted\n2\tsecond?copy\t11\tprinted\n");
+
+    EXPECT_EQ(run({"delete-printer", "P"}).exit, 0);
+    EXPECT_EQ(run({"printers"}).out, "");
+}
+
+TEST_F(VemspoolTest, UsageErrorsExitTwoWithOneLine) {
+    installPrinter();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"--verbose", "printers"},
+        {"send", "P"},
+        {"jobs", "P", "Q"},
+        {"get-data", "P", "V", "--hex"},
+        {"set-data", "P", "V"},
+        {"set-data", "P", "V", "--dword", "1", "--string", "1"},
+        {"set-data", "P", "V", "--dword", "4294967296"},
+        {"set-data", "P", "V", "--dword", "-1"},
+        {"send", "P", "out.prn", "--title"},
+        {"add-printer", "Q", "--port", "LPT1:"},
+        {"install-driver", "D", "--driver", "vemrend6.dll", "--config", "vemrend6ui.dll"},
+        {"install-driver", "D", "--driver", "a", "--data", "b", "--config", "c", "--environment",
+         "Windows 95"},
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        const std::string what = args.empty() ? "(nothing)" : args[0] + " ...";
+        EXPECT_EQ(r.exit, 2) << what;
+        EXPECT_TRUE(oneLine(r.err)) << what << ": " << r.err;
+        EXPECT_EQ(r.out, "") << what;
+    }
+}
+
+TEST_F(VemspoolTest, FailuresExitOneWithOneLine) {
+    installPrinter();
+    const std::vector<std::vector<std::string>> cases = {
+        {"get-data", "Nobody", "FORMS"},
+        {"get-data", "P", "Missing"},
+        {"delete-printer", "Nobody"},
+        {"set-default", "Nobody"},
+        {"send", "P", "no-such-file"},
+        {"add-printer", "P", "--driver", "Kalto KTL-PR100", "--port", "LPT1:"},
+        {"add-printer", "Q", "--driver", "Unknown", "--port", "LPT1:"},
+        {"add-printer", "Q", "--driver", "Kalto KTL-PR100", "--port", "socket://:1"},
+        {"set-port", "LPT1:", "nowhere"},
+        {"install-driver", "D", "--driver", "absent.dll", "--data", "vemrend6.dat", "--config",
+         "vemrend6ui.dll"},
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        EXPECT_EQ(r.exit, 1) << args[0];
+        EXPECT_TRUE(oneLine(r.err) && r.err.starts_with("vemspool: ")) << args[0] << ": " << r.err;
+    }
+
+    ASSERT_EQ(run({"add-printer", "U", "--driver", "Kalto KTL-PR100", "--port", "USB001"}).exit, 0);
+    write("job.bin", "bytes");
+    const Result r = run({"send", "U", "job.bin"});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "vemspool: job 1 failed: port: no such USB printer: USB001\n");
+    EXPECT_EQ(run({"jobs", "U"}).out, "1\tjob.bin\t5\tfailed\tport: no such USB printer: USB001\n");
+
+    writeFile(temp_.root() / "spool.db", std::string(4096, 'z'));
+    const Result corrupt = run({"printers"});
+    EXPECT_EQ(corrupt.exit, 1);
+    EXPECT_TRUE(oneLine(corrupt.err)) << corrupt.err;
+    EXPECT_NE(corrupt.err.find("damaged"), std::string::npos) << corrupt.err;
+}
+
+TEST_F(VemspoolTest, EveryCommandHasHelp) {
+    const Result overview = run({"--help"});
+    EXPECT_EQ(overview.exit, 0);
+    for (const char* command :
+         {"install-driver", "add-printer", "printers", "delete-printer", "set-default", "set-port",
+          "set-data", "get-data", "delete-data", "send", "jobs"}) {
+        EXPECT_NE(overview.out.find(std::string("  ") + command + " "), std::string::npos)
+            << command;
+        const Result help = run({command, "--help"});
+        EXPECT_EQ(help.exit, 0) << command;
+        EXPECT_TRUE(help.out.starts_with(std::string("usage: vemspool [--root DIR] ") + command))
+            << help.out;
+    }
+}
+
+// Printer and document names never reach SQL text or a file path.
+TEST_F(VemspoolTest, NamesAreOnlyData) {
+    installPrinter();
+    const std::vector<std::string> names = {"../../x", "a'; DROP TABLE printers;--",
+                                            "Ceci n'est pas une imprimante \xe2\x84\xa2"};
+    write("job.bin", "job");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(run({"add-printer", name, "--driver", "Kalto KTL-PR100", "--port", "LPT1:"}).exit,
+                  0);
+        EXPECT_EQ(run({"set-data", name, name, "--string", name}).exit, 0);
+        EXPECT_EQ(run({"get-data", name, name}).exit, 0);
+        const Result sent = run({"send", name, "job.bin", "--title", "../../" + name});
+        EXPECT_EQ(sent.exit, 0) << sent.err;
+    }
+    const std::string listed = run({"printers"}).out;
+    for (const std::string& name : names) EXPECT_NE(listed.find(name + "\t"), std::string::npos);
+    // Nothing was written beside the root but what the test itself put there.
+    std::vector<std::string> outside;
+    for (const auto& e : fs::directory_iterator(temp_.folder())) {
+        outside.push_back(e.path().filename().string());
+    }
+    std::sort(outside.begin(), outside.end());
+    EXPECT_EQ(outside,
+              (std::vector<std::string>{".err", ".out", "job.bin", "root", "sys", "vemrend6.dat",
+                                        "vemrend6.dll", "vemrend6ui.dll"}));
+}
+
+}  // namespace
+}  // namespace vem::test
