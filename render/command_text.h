@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>  // also the mingw printf flavour behind __MINGW_PRINTF_FORMAT
 #include <string_view>
 
 #if defined(__MINGW32__)
