@@ -34,7 +34,8 @@ std::optional<std::string> fromAttribute(const host::SysfsUsbPrinter& printer) {
 }
 
 std::optional<std::string> fromNode(const host::SysfsUsbPrinter& printer) {
-    const int fd = ::open(host::usbPrinterNode(printer.minor).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(host::usbPrinterNode(printer.minor).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     char buffer[kDeviceIdBytes] = {};
     const int rc = ::ioctl(fd, lpiocGetDeviceId(sizeof buffer), buffer);

@@ -47,8 +47,8 @@ bool isHexId(const std::string& id) {
 bool isPathSafe(const std::string& text) {
     return !text.empty() && text.size() <= kMaxSerialChars &&
            std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                      (c >= 'A' && c <= 'Z') || c == '-' || c == '_' || c == '.';
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      c == '-' || c == '_' || c == '.';
            });
 }
 

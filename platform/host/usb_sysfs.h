@@ -8,11 +8,11 @@
 namespace vem::platform::host {
 
 struct SysfsUsbPrinter {
-    unsigned minor = 0;                   // N of lpN
-    std::filesystem::path interfaceDir;   // the USB interface usblp is bound to
-    std::string vendorId;                 // four lower-case hex digits
+    unsigned minor = 0;                  // N of lpN
+    std::filesystem::path interfaceDir;  // the USB interface usblp is bound to
+    std::string vendorId;                // four lower-case hex digits
     std::string productId;
-    std::string instance;                 // serial number or bus path, see platform/devices.h
+    std::string instance;  // serial number or bus path, see platform/devices.h
     std::u16string devicePath;
 };
 

@@ -1,7 +1,7 @@
 // USB printer discovery on Windows: the present interfaces of the USB printer class (SetupAPI)
 // and their "Port Number" in the registry.
-#include <windows.h>
 #include <setupapi.h>
+#include <windows.h>
 
 #include <vector>
 
@@ -43,8 +43,8 @@ std::optional<std::wstring> interfacePath(HDEVINFO set, SP_DEVICE_INTERFACE_DATA
 
 std::optional<uint32_t> portNumberOf(const std::wstring& devicePath) {
     if (devicePath.size() <= kDevicePathPrefixChars) return std::nullopt;
-    const std::wstring keyName = kDeviceClassKey + devicePath.substr(kDevicePathPrefixChars) +
-                                 L"\\#\\Device Parameters";
+    const std::wstring keyName =
+        kDeviceClassKey + devicePath.substr(kDevicePathPrefixChars) + L"\\#\\Device Parameters";
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS) {
