@@ -154,7 +154,7 @@ void EscPosWriter::writePageImage(const JobContext& job, const PackedPage& page)
     const std::size_t rowBytes = *imageRow;
     const uint8_t tail[] = {0x1B, 0x4A,
                             job.settings.priv.printerType == 1 ? uint8_t{24} : uint8_t{0}};
-    const uint8_t* rows = page.bytes;
+    const uint8_t* rows = page.buffer.get();
     for (int top = 0; top < page.rows; top += kEscPosBandRows) {
         const int height = std::min(kEscPosBandRows, page.rows - top);
         const uint8_t header[] = {0x1D,

@@ -29,7 +29,7 @@ void LanguageWriter::writePage(const JobContext& job, const PackedPage& page) co
 
 std::optional<std::size_t> imageRowBytes(const PackedPage& page, std::size_t maxRowBytes,
                                          std::string_view writer) {
-    if (page.rows <= 0 || !page.bytes) return std::nullopt;
+    if (page.rows <= 0 || !page.buffer) return std::nullopt;
     const std::size_t rowBytes = page.totalBytes / static_cast<std::size_t>(page.rows);
     if (rowBytes == 0) return std::nullopt;
     if (rowBytes > maxRowBytes) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "render/imaging/pack_page.h"
 #include "render/output_buffer.h"
 #include "render/process_state.h"
 #include "settings/device_data.h"
@@ -17,15 +18,6 @@ namespace vem {
 
 // The points of a job at which command sequences run.
 enum class CommandPhase : uint32_t { JobStart = 0, PageStart = 1, PageEnd = 2, JobEnd = 3 };
-
-// A page packed to one bit per dot: bit 7 of each byte is the leftmost dot, rows from the top.
-// Printed dots are 1 bits, except for TSPL where they are 0 bits (see printedDotIsOne). Writers
-// take the bytes per row as totalBytes / rows. The bytes belong to the caller.
-struct PackedPage {
-    const uint8_t* bytes = nullptr;
-    std::size_t totalBytes = 0;
-    int32_t rows = 0;
-};
 
 // The folder the VML records are handed over in (under the host root on Linux).
 inline constexpr std::u16string_view kHandOverFolder = u"c:\\prtmonlog";
@@ -44,6 +36,10 @@ struct JobContext {
     std::u16string_view handOverFolder = kHandOverFolder;
 };
 
+// Writers read a PackedPage (render/imaging/pack_page.h) through its buffer, totalBytes and rows
+// only, taking the bytes per row as totalBytes / rows. Printed dots are 1 bits, except for TSPL
+// where they are 0 bits (see printedDotIsOne).
+//
 // One writer per language. Writers keep no state of their own, so one instance serves every
 // job of the process. Every byte goes through the job's output buffer; once its failure bit is
 // set, the rest of a sequence is dropped quietly. No method throws.

@@ -89,7 +89,7 @@ void TsplWriter::writePageImage(const JobContext& job, const PackedPage& page) c
     if (!imageRow) return;
     const std::size_t rowBytes = *imageRow;
     CommandText text;
-    const uint8_t* rows = page.bytes;
+    const uint8_t* rows = page.buffer.get();
     for (int top = 0; top < page.rows; top += kTsplBandRows) {
         const int height = std::min(kTsplBandRows, page.rows - top);
         const std::size_t bandBytes = rowBytes * static_cast<std::size_t>(height);

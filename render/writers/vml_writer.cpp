@@ -95,7 +95,7 @@ void VmlWriter::writePageImage(const JobContext& job, const PackedPage& page) co
         platform::traceAnsi("VmlWriter: no memory for the page record\r\n");
         return;
     }
-    encodeVmlRows(page.bytes, rowBytes, page.rows, record.get() + kVmlPageHeaderSize);
+    encodeVmlRows(page.buffer.get(), rowBytes, page.rows, record.get() + kVmlPageHeaderSize);
     uint8_t reference[kVmlReferenceSize] = {0x1D, 0x1D, 0x76, 0x76};
     put32(reference + 4, size);
     for (int copy = 0; copy < job.settings.dm.dmCopies; ++copy) {

@@ -154,12 +154,12 @@ void ZplWriter::writePageImage(const JobContext& job, const PackedPage& page) co
         return;
     }
     for (int i = 0; i < fullFields; ++i) {
-        const uint8_t* rows = page.bytes + static_cast<std::size_t>(i) * fieldBytes;
+        const uint8_t* rows = page.buffer.get() + static_cast<std::size_t>(i) * fieldBytes;
         if (!writeField(job.output, work, rows, rowBytes, i * kZplFieldRows)) return;
     }
     if (lastRows != 0) {
         const std::size_t offset = static_cast<std::size_t>(fullFields) * fieldBytes;
-        std::memcpy(work.padded.data(), page.bytes + offset, rowBytes * lastRows);
+        std::memcpy(work.padded.data(), page.buffer.get() + offset, rowBytes * lastRows);
         writeField(job.output, work, work.padded.data(), rowBytes, fullFields * kZplFieldRows);
     }
 }

@@ -166,10 +166,10 @@ TEST_F(EscPosImage, PagesTheCommandCannotCarrySendNothing) {
     const std::vector<uint8_t> wide(0x10000, 0xFF);
     const std::vector<uint8_t> small(8, 0xFF);
     EscPosWriter writer;
-    writer.writePageImage(job(), packed(wide, 1));                  // 65536 bytes per row
-    writer.writePageImage(job(), PackedPage{small.data(), 8, 0});   // no rows
-    writer.writePageImage(job(), PackedPage{small.data(), 8, -3});  // negative rows
-    writer.writePageImage(job(), PackedPage{small.data(), 3, 4});   // less than a byte per row
+    writer.writePageImage(job(), packed(wide, 1));       // 65536 bytes per row
+    writer.writePageImage(job(), packed(small, 0));      // no rows
+    writer.writePageImage(job(), packed(small, -3));     // negative rows
+    writer.writePageImage(job(), packed({1, 2, 3}, 4));  // less than a byte per row
     EXPECT_TRUE(sent().empty());
     writer.writePageImage(job(), packed(std::vector<uint8_t>(0xFFFF, 0), 1));
     EXPECT_EQ(sent().size(), 8u + 0xFFFF + 3);

@@ -154,7 +154,7 @@ TEST_F(TsplTest, BandsOf280Rows) {
     }
     EXPECT_BYTES_EQ(expected, bytes);
 
-    TsplWriter().writePageImage(job(), PackedPage{page.data(), page.size(), 0});
+    TsplWriter().writePageImage(job(), packed(page, 0));
     EXPECT_TRUE(sent().empty());
 }
 

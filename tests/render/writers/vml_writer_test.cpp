@@ -158,7 +158,7 @@ TEST_F(VmlTest, PagesBeyondTheRecordFieldsSendNothing) {
     VmlWriter writer;
     writer.writePageImage(job(), packed(tall, 0x10000));  // 65536 rows
     writer.writePageImage(job(), packed(tall, 1));        // 65536 bytes per row
-    writer.writePageImage(job(), PackedPage{tall.data(), tall.size(), 0});
+    writer.writePageImage(job(), packed(tall, 0));
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(handOverFiles().empty());
     EXPECT_EQ(process.vmlPageNumber(), 1);

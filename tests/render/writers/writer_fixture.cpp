@@ -62,6 +62,15 @@ std::vector<uint8_t> WriterTest::handOverFile(const std::string& name) const {
     return platform::readWholeFile(folder / name, 1u << 28).value_or(std::vector<uint8_t>{});
 }
 
+PackedPage packed(const std::vector<uint8_t>& bytes, int32_t rows) {
+    PackedPage page;
+    page.rows = rows;
+    page.totalBytes = bytes.size();
+    page.buffer = std::make_unique<uint8_t[]>(bytes.size() + 1);
+    std::copy(bytes.begin(), bytes.end(), page.buffer.get());
+    return page;
+}
+
 std::vector<uint8_t> randomPage(std::size_t rowBytes, std::size_t rows, uint32_t seed) {
     std::mt19937 random(seed);
     std::vector<uint8_t> page(rowBytes * rows);

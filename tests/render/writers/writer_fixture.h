@@ -49,8 +49,7 @@ class WriterTest : public ::testing::Test {
 // A deterministic pseudo-random page of `rows` x `rowBytes` bytes.
 std::vector<uint8_t> randomPage(std::size_t rowBytes, std::size_t rows, uint32_t seed);
 
-inline PackedPage packed(const std::vector<uint8_t>& bytes, int32_t rows) {
-    return PackedPage{bytes.data(), bytes.size(), rows};
-}
+// A packed page holding a copy of `bytes`.
+PackedPage packed(const std::vector<uint8_t>& bytes, int32_t rows);
 
 }  // namespace vem::test

@@ -150,7 +150,7 @@ TEST_F(ZplTest, WhiteFieldIsAShortZlibStream) {
 TEST_F(ZplTest, PagesWithoutFieldsSendNothing) {
     const std::vector<uint8_t> wide(0x10000, 0);
     ZplWriter().writePageImage(job(), packed(wide, 1));
-    ZplWriter().writePageImage(job(), PackedPage{wide.data(), wide.size(), 0});
+    ZplWriter().writePageImage(job(), packed(wide, 0));
     EXPECT_TRUE(sent().empty());
 }
 
