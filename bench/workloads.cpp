@@ -23,7 +23,9 @@ uint32_t mix(uint32_t a) {
     return a;
 }
 
-bool inside(double v, double from, double to) { return v >= from && v < to; }
+bool inside(double v, double from, double to) {
+    return v >= from && v < to;
+}
 
 // One character cell: 5 x 7 dots on a 6 x 9 grid (the spare column and rows space the letters);
 // u and v run from 0 to 1 across the cell.
@@ -35,8 +37,8 @@ bool glyphInk(uint32_t seed, double u, double v) {
 }
 
 // A line of `cells` characters of cellW x cellH starting at (x0, y0); nothing outside it.
-bool textInk(uint32_t line, int cells, double x0, double y0, double cellW, double cellH,
-             double bx, double by) {
+bool textInk(uint32_t line, int cells, double x0, double y0, double cellW, double cellH, double bx,
+             double by) {
     if (!inside(by, y0, y0 + cellH) || !inside(bx, x0, x0 + cells * cellW)) return false;
     const double cx = (bx - x0) / cellW;
     const int cell = static_cast<int>(cx);
@@ -70,7 +72,8 @@ Bgr receiptAt(double bx, double by) {
         return textInk(0, 8, 240, 108, 12, 24, bx, by) ? kBlack : kWhite;
     }
     if (by < 660) {
-        if (inside(bx, 88, 488) && inside(by, 240, 640)) return photo((bx - 88) / 400, (by - 240) / 400);
+        if (inside(bx, 88, 488) && inside(by, 240, 640))
+            return photo((bx - 88) / 400, (by - 240) / 400);
         return kWhite;
     }
     if (by < 7400) {
@@ -107,7 +110,8 @@ Bgr labelAt(double bx, double by) {
         return textInk(2000 + line, cells, 40, 330 + line * 30.0, 12, 24, bx, by) ? kBlack : kWhite;
     }
     if (inside(by, 640, 900)) return barInk(60, 752, 3, bx) ? kBlack : kWhite;
-    if (inside(bx, 500, 780) && inside(by, 940, 1180)) return photo((bx - 500) / 280, (by - 940) / 240);
+    if (inside(bx, 500, 780) && inside(by, 940, 1180))
+        return photo((bx - 500) / 280, (by - 940) / 240);
     if (inside(by, 940, 1180)) {
         const auto line = static_cast<uint32_t>((by - 940) / 30);
         return textInk(3000 + line, 30, 40, 940 + line * 30.0, 14, 26, bx, by) ? kBlack : kWhite;

@@ -94,8 +94,7 @@ std::vector<Blend> blends(int32_t pixels, int32_t boxes) {
     return out;
 }
 
-void applyThresholds(PageRaster& r, const std::vector<int>& grid, int32_t boxesX,
-                     int32_t boxesY) {
+void applyThresholds(PageRaster& r, const std::vector<int>& grid, int32_t boxesX, int32_t boxesY) {
     const auto bx = blends(r.width, boxesX);
     const auto by = blends(r.height, boxesY);
     // One row of vertically blended thresholds, with a copy of the last box so that a weight of

@@ -29,39 +29,39 @@ struct FloydSteinberg {
 struct Burkes {
     static constexpr int kDivisor = 32;
     static constexpr int kRows = 1;
-    static constexpr Tap kTaps[] = {{1, 0, 8},  {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4},
-                                    {0, 1, 8},  {1, 1, 4}, {2, 1, 2}};
+    static constexpr Tap kTaps[] = {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4},
+                                    {0, 1, 8}, {1, 1, 4}, {2, 1, 2}};
 };
 
 struct Stucki {
     static constexpr int kDivisor = 42;
     static constexpr int kRows = 2;
-    static constexpr Tap kTaps[] = {{1, 0, 8},  {2, 0, 4},  {-2, 1, 2}, {-1, 1, 4},
-                                    {0, 1, 8},  {1, 1, 4},  {2, 1, 2},  {-2, 2, 1},
-                                    {-1, 2, 2}, {0, 2, 4},  {1, 2, 2},  {2, 2, 1}};
+    static constexpr Tap kTaps[] = {{1, 0, 8},  {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4},
+                                    {0, 1, 8},  {1, 1, 4}, {2, 1, 2},  {-2, 2, 1},
+                                    {-1, 2, 2}, {0, 2, 4}, {1, 2, 2},  {2, 2, 1}};
 };
 
 struct JarvisJudiceNinke {
     static constexpr int kDivisor = 48;
     static constexpr int kRows = 2;
-    static constexpr Tap kTaps[] = {{1, 0, 7},  {2, 0, 5},  {-2, 1, 3}, {-1, 1, 5},
-                                    {0, 1, 7},  {1, 1, 5},  {2, 1, 3},  {-2, 2, 1},
-                                    {-1, 2, 3}, {0, 2, 5},  {1, 2, 3},  {2, 2, 1}};
+    static constexpr Tap kTaps[] = {{1, 0, 7},  {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5},
+                                    {0, 1, 7},  {1, 1, 5}, {2, 1, 3},  {-2, 2, 1},
+                                    {-1, 2, 3}, {0, 2, 5}, {1, 2, 3},  {2, 2, 1}};
 };
 
 struct Sierra {
     static constexpr int kDivisor = 32;
     static constexpr int kRows = 2;
-    static constexpr Tap kTaps[] = {{1, 0, 5},  {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5},
-                                    {1, 1, 4},  {2, 1, 2}, {-1, 2, 2}, {0, 2, 3},  {1, 2, 2}};
+    static constexpr Tap kTaps[] = {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5},
+                                    {1, 1, 4}, {2, 1, 2}, {-1, 2, 2}, {0, 2, 3},  {1, 2, 2}};
 };
 
 struct StevensonArce {
     static constexpr int kDivisor = 200;
     static constexpr int kRows = 3;
-    static constexpr Tap kTaps[] = {{2, 0, 32},  {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30},
-                                    {3, 1, 16},  {-2, 2, 12}, {0, 2, 26},  {2, 2, 12},
-                                    {-3, 3, 5},  {-1, 3, 12}, {1, 3, 12},  {3, 3, 5}};
+    static constexpr Tap kTaps[] = {{2, 0, 32}, {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30},
+                                    {3, 1, 16}, {-2, 2, 12}, {0, 2, 26},  {2, 2, 12},
+                                    {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12},  {3, 3, 5}};
 };
 
 // Every kernel reaches at most three columns sideways; the working rows carry that margin on
@@ -83,7 +83,7 @@ inline void spread(int16_t* const* rows, int x, int error, std::index_sequence<I
 // Working rows: slot (step % kSlots) holds the row processed at that step, with its margins.
 template <typename K>
 class RowRing {
-public:
+  public:
     static constexpr int kSlots = K::kRows + 1;
 
     explicit RowRing(int32_t width)
@@ -96,7 +96,7 @@ public:
         for (int32_t x = 0; x < width; ++x) row[x] = grey[x];
     }
 
-private:
+  private:
     std::size_t span_;
     std::vector<int16_t> cells_;
 };
@@ -135,12 +135,24 @@ StageStatus diffuseError(PageRaster& raster, Halftone method) {
     if (raster.width <= 0 || raster.height <= 0) return stageDone(kStage);
     try {
         switch (method) {
-            case Halftone::Burkes: diffuse<Burkes>(raster); break;
-            case Halftone::Stucki: diffuse<Stucki>(raster); break;
-            case Halftone::JarvisJudiceNinke: diffuse<JarvisJudiceNinke>(raster); break;
-            case Halftone::Sierra: diffuse<Sierra>(raster); break;
-            case Halftone::StevensonArce: diffuse<StevensonArce>(raster); break;
-            default: diffuse<FloydSteinberg>(raster); break;
+            case Halftone::Burkes:
+                diffuse<Burkes>(raster);
+                break;
+            case Halftone::Stucki:
+                diffuse<Stucki>(raster);
+                break;
+            case Halftone::JarvisJudiceNinke:
+                diffuse<JarvisJudiceNinke>(raster);
+                break;
+            case Halftone::Sierra:
+                diffuse<Sierra>(raster);
+                break;
+            case Halftone::StevensonArce:
+                diffuse<StevensonArce>(raster);
+                break;
+            default:
+                diffuse<FloydSteinberg>(raster);
+                break;
         }
     } catch (const std::bad_alloc&) {
         return stageFailed(StageCode::NoMemory, kStage, "no memory for the error rows");

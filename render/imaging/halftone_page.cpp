@@ -8,9 +8,8 @@ namespace vem {
 namespace {
 
 constexpr Halftone kDiffusionByValue[] = {
-    Halftone::FloydSteinberg, Halftone::Bayer4x4,      Halftone::Burkes,
-    Halftone::Stucki,         Halftone::JarvisJudiceNinke, Halftone::Sierra,
-    Halftone::StevensonArce,  Halftone::Bayer4x4,
+    Halftone::FloydSteinberg,    Halftone::Bayer4x4, Halftone::Burkes,        Halftone::Stucki,
+    Halftone::JarvisJudiceNinke, Halftone::Sierra,   Halftone::StevensonArce, Halftone::Bayer4x4,
 };
 
 }  // namespace
@@ -30,10 +29,16 @@ Halftone canvasDither(uint32_t ditherMethod) {
 StageStatus halftoneInPlace(PageRaster& raster, Halftone method) {
     if (!raster.pixels || raster.width <= 0 || raster.height <= 0) return stageDone("halftonePage");
     switch (method) {
-        case Halftone::Bayer4x4: halftone::orderedDither(raster); break;
-        case Halftone::FixedThreshold: halftone::fixedThreshold(raster); break;
-        case Halftone::AdaptiveThreshold: return halftone::adaptiveThreshold(raster);
-        default: return halftone::diffuseError(raster, method);
+        case Halftone::Bayer4x4:
+            halftone::orderedDither(raster);
+            break;
+        case Halftone::FixedThreshold:
+            halftone::fixedThreshold(raster);
+            break;
+        case Halftone::AdaptiveThreshold:
+            return halftone::adaptiveThreshold(raster);
+        default:
+            return halftone::diffuseError(raster, method);
     }
     return stageDone("halftonePage");
 }
@@ -49,7 +54,8 @@ StageStatus halftonePage(PageRaster& raster, uint32_t ditherMethod, int factor) 
     }
     // Get the smaller result first, so that a page without memory is left as it came.
     auto reduced = makeRaster(raster.width / factor, raster.height / factor, 0);
-    if (!reduced) return stageFailed(StageCode::NoMemory, kStage, "no memory for the result raster");
+    if (!reduced)
+        return stageFailed(StageCode::NoMemory, kStage, "no memory for the result raster");
     if (const StageStatus s = halftoneInPlace(raster, pageHalftone(ditherMethod)); !s) return s;
     reduceInto(raster, *reduced, factor);
     raster = std::move(*reduced);

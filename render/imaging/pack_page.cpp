@@ -30,7 +30,8 @@ PackedPage packPage(PageRaster&& raster) {
     page.rows = raster.height;
     page.widthDots = raster.width;
     page.bytesPerRow = raster.stride / 8;
-    page.totalBytes = static_cast<std::size_t>(page.bytesPerRow) * static_cast<std::size_t>(page.rows);
+    page.totalBytes =
+        static_cast<std::size_t>(page.bytesPerRow) * static_cast<std::size_t>(page.rows);
     page.buffer = std::move(raster.pixels);
     uint8_t* base = page.buffer.get();
     for (int32_t y = 0; y < page.rows; ++y) {

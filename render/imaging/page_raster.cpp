@@ -49,13 +49,16 @@ std::optional<PageRaster> makeRaster(int64_t width, int64_t height, uint8_t fill
 void fillPadding(PageRaster& raster, uint8_t fill) {
     const int32_t pad = raster.stride - raster.width;
     if (pad <= 0) return;
-    for (int32_t y = 0; y < raster.height; ++y) std::memset(raster.row(y) + raster.width, fill, pad);
+    for (int32_t y = 0; y < raster.height; ++y)
+        std::memset(raster.row(y) + raster.width, fill, pad);
 }
 
 ScopedRasterLimit::ScopedRasterLimit(std::size_t maxBytes) : previous_(tByteLimit) {
     tByteLimit = maxBytes;
 }
 
-ScopedRasterLimit::~ScopedRasterLimit() { tByteLimit = previous_; }
+ScopedRasterLimit::~ScopedRasterLimit() {
+    tByteLimit = previous_;
+}
 
 }  // namespace vem

@@ -60,13 +60,13 @@ void fillPadding(PageRaster& raster, uint8_t fill);
 // Lowers the byte limit of the calling thread while it lives, so that tests can reach the paths
 // where a stage does not get its buffer.
 class ScopedRasterLimit {
-public:
+  public:
     explicit ScopedRasterLimit(std::size_t maxBytes);
     ~ScopedRasterLimit();
     ScopedRasterLimit(const ScopedRasterLimit&) = delete;
     ScopedRasterLimit& operator=(const ScopedRasterLimit&) = delete;
 
-private:
+  private:
     std::size_t previous_;
 };
 

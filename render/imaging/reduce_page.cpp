@@ -30,7 +30,8 @@ StageStatus reducePage(PageRaster& raster, int factor) {
     constexpr const char* kStage = "reducePage";
     if (factor < 1) return stageFailed(StageCode::InvalidInput, kStage, "reduction factor below 1");
     auto reduced = makeRaster(raster.width / factor, raster.height / factor, 0);
-    if (!reduced) return stageFailed(StageCode::NoMemory, kStage, "no memory for the result raster");
+    if (!reduced)
+        return stageFailed(StageCode::NoMemory, kStage, "no memory for the result raster");
     if (raster.pixels) reduceInto(raster, *reduced, factor);
     raster = std::move(*reduced);
     return stageDone(kStage);

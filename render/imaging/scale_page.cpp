@@ -37,11 +37,16 @@ StageStatus scaleByMode(PageRaster& raster, const ScaleSettings& settings) {
     const int64_t tw = settings.printWidth;
     const int64_t th = raster.height * tw / w;
     switch (settings.scalingMode) {
-        case 1: return fitToContent(raster, tw);
-        case 2: return resamplePage(raster, tw, th);
-        case 3: return tw < w ? resamplePage(raster, tw, th) : stageDone(kStage);
-        case 4: return tw < w ? keepLeftColumns(raster, tw) : stageDone(kStage);
-        default: return stageDone(kStage);
+        case 1:
+            return fitToContent(raster, tw);
+        case 2:
+            return resamplePage(raster, tw, th);
+        case 3:
+            return tw < w ? resamplePage(raster, tw, th) : stageDone(kStage);
+        case 4:
+            return tw < w ? keepLeftColumns(raster, tw) : stageDone(kStage);
+        default:
+            return stageDone(kStage);
     }
 }
 

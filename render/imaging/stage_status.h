@@ -27,7 +27,9 @@ struct StageStatus {
     std::string describe() const { return std::string(stage) + ": " + (ok() ? "done" : reason); }
 };
 
-inline StageStatus stageDone(const char* stage) { return {StageCode::Ok, stage, ""}; }
+inline StageStatus stageDone(const char* stage) {
+    return {StageCode::Ok, stage, ""};
+}
 inline StageStatus stageFailed(StageCode code, const char* stage, const char* reason) {
     return {code, stage, reason};
 }

@@ -70,8 +70,10 @@ StageStatus turnPage(PageRaster& raster, int dmOrientation, uint32_t optionFlags
     if (!raster.pixels || !turned) return stageDone(kStage);
     switch (quarters % 4) {
         case 1:
-        case 3: return turnQuarters(raster, quarters % 4);
-        case 2: return turnHalf(raster);
+        case 3:
+            return turnQuarters(raster, quarters % 4);
+        case 2:
+            return turnHalf(raster);
         default:
             // Two half turns give the page back; only the filler shows that turns happened.
             fillPadding(raster, 0);

@@ -21,10 +21,10 @@ struct ChannelCase {
 
 // Values worked out from the formulas by hand; 127 -> 126 at contrast 1 shows the truncation.
 const ChannelCase kContrastCases[] = {
-    {100, 127, 0},  {100, 128, 128}, {100, 129, 255}, {100, 0, 0},    {100, 255, 255},
-    {50, 100, 45},  {50, 130, 133},  {50, 200, 255},  {-50, 0, 84},   {-50, 255, 170},
-    {-50, 200, 152}, {-100, 0, 128}, {-100, 255, 128}, {1, 127, 126}, {-1, 255, 253},
-    {99, 127, 54},  {99, 129, 201},
+    {100, 127, 0},   {100, 128, 128}, {100, 129, 255},  {100, 0, 0},   {100, 255, 255},
+    {50, 100, 45},   {50, 130, 133},  {50, 200, 255},   {-50, 0, 84},  {-50, 255, 170},
+    {-50, 200, 152}, {-100, 0, 128},  {-100, 255, 128}, {1, 127, 126}, {-1, 255, 253},
+    {99, 127, 54},   {99, 129, 201},
 };
 
 TEST(AdjustContrast, ChannelValuesFollowTheFactor) {
@@ -37,8 +37,8 @@ TEST(AdjustContrast, ChannelValuesFollowTheFactor) {
 }
 
 const ChannelCase kBrightnessCases[] = {
-    {-100, 100, 0}, {-100, 255, 127}, {50, 10, 74}, {50, 200, 255}, {1, 10, 11}, {-1, 10, 9},
-    {99, 0, 126},   {-99, 255, 129},
+    {-100, 100, 0}, {-100, 255, 127}, {50, 10, 74}, {50, 200, 255},
+    {1, 10, 11},    {-1, 10, 9},      {99, 0, 126}, {-99, 255, 129},
 };
 
 TEST(AdjustBrightness, ChannelValuesMoveAndClamp) {
@@ -64,14 +64,37 @@ TEST(AdjustContrastAndBrightness, ZeroLeavesEveryValueAndTouchesOnlyCountPixels)
 TEST(ToGrey, WeightsRowDistanceAndFiller) {
     // Two rows of three pixels at a distance of 12 bytes (3 bytes of gap after each row).
     std::vector<uint8_t> bits = {
-        0,   0, 255, /* red */ 0, 255, 0, /* green */ 255, 0, 0, /* blue */ 9, 9, 9,
-        255, 255, 255, /* white */ 0, 0, 0, /* black */ 10, 20, 30, 9, 9, 9,
+        0,
+        0,
+        255,
+        /* red */ 0,
+        255,
+        0,
+        /* green */ 255,
+        0,
+        0,
+        /* blue */ 9,
+        9,
+        9,
+        255,
+        255,
+        255,
+        /* white */ 0,
+        0,
+        0,
+        /* black */ 10,
+        20,
+        30,
+        9,
+        9,
+        9,
     };
     const PageSurface surface{bits.data(), bits.size(), 3, 2};
     auto grey = makeRaster(3, 2, 0);
     ASSERT_TRUE(grey);
     ASSERT_TRUE(toGrey(surface, *grey));
-    EXPECT_EQ(pixelsOf(*grey), (Rows{{75, 149, 29}, {255, 0, (15 * 10 + 75 * 20 + 38 * 30) / 128}}));
+    EXPECT_EQ(pixelsOf(*grey),
+              (Rows{{75, 149, 29}, {255, 0, (15 * 10 + 75 * 20 + 38 * 30) / 128}}));
     EXPECT_EQ(test::fillerOf(*grey), (std::vector<uint8_t>{255, 255}));
 }
 

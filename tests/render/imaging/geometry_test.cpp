@@ -25,7 +25,9 @@ TEST(PageLengths, MicrometresToPixels) {
     EXPECT_EQ(printerPixels(600, INT32_MIN, 1), (int64_t{600} * (INT32_MIN / 100) + 127) / 254);
 }
 
-Rows blankRows(int width, int height) { return Rows(height, std::vector<uint8_t>(width, 255)); }
+Rows blankRows(int width, int height) {
+    return Rows(height, std::vector<uint8_t>(width, 255));
+}
 
 PageRaster pageWithDot(int width, int height, int x, int y) {
     Rows rows = blankRows(width, height);
@@ -39,9 +41,9 @@ TEST(ContentBox, MarginsAndEdges) {
         ContentBox box;
     } cases[] = {
         {50, 50, {40, 41, 60, 61}},
-        {5, 50, {0, 41, 15, 61}},     // the left edge is within 10 columns
-        {50, 5, {40, 0, 60, 16}},     // the top edge
-        {95, 95, {85, 86, 100, 100}}, // right and bottom pulled to the page edge
+        {5, 50, {0, 41, 15, 61}},      // the left edge is within 10 columns
+        {50, 5, {40, 0, 60, 16}},      // the top edge
+        {95, 95, {85, 86, 100, 100}},  // right and bottom pulled to the page edge
     };
     for (const auto& c : cases) {
         EXPECT_EQ(findContentBox(pageWithDot(100, 100, c.x, c.y)), c.box) << c.x << "," << c.y;
@@ -79,9 +81,9 @@ TEST(ScalePage, ModesAgainstPrintWidth) {
     } cases[] = {
         {2, 383, 383, 30 * 383 / 576},
         {2, 1000, 1000, 30 * 1000 / 576},
-        {2, 0, 576, 30},     // below 1: unchanged
-        {3, 383, 383, 19},   // shrinks an oversized page
-        {3, 600, 576, 30},   // a narrower page stays
+        {2, 0, 576, 30},    // below 1: unchanged
+        {3, 383, 383, 19},  // shrinks an oversized page
+        {3, 600, 576, 30},  // a narrower page stays
         {4, 600, 576, 30},
         {0, 383, 576, 30},
         {9, 383, 576, 30},
@@ -163,9 +165,9 @@ TEST(Turns, TurnPageEqualsTheTurnsOneAfterAnother) {
         uint32_t language;
         int quarters, halves;
     } cases[] = {
-        {1, 0, 2, 0, 0},    {1, 0x80, 1, 0, 1}, {2, 0, 1, 1, 1}, {2, 0x80, 1, 1, 0},
-        {2, 0x4, 2, 1, 2},  {1, 0x84, 2, 0, 2}, {1, 0x4, 2, 0, 1}, {1, 0x4, 1, 0, 0},
-        {2, 0x84, 2, 1, 1},
+        {1, 0, 2, 0, 0},    {1, 0x80, 1, 0, 1}, {2, 0, 1, 1, 1},
+        {2, 0x80, 1, 1, 0}, {2, 0x4, 2, 1, 2},  {1, 0x84, 2, 0, 2},
+        {1, 0x4, 2, 0, 1},  {1, 0x4, 1, 0, 0},  {2, 0x84, 2, 1, 1},
     };
     for (const auto& c : cases) {
         auto fused = test::randomRaster(13, 6, 8);
@@ -197,14 +199,22 @@ TEST(PlacePage, OffsetsAlignmentAndCanvas) {
     const Rows page = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
     const uint8_t W = 255;
     const PlaceCase cases[] = {
-        {"negative x drops left columns", {4, 3, -1, 0, 0x20}, {{2, 3, 4, W}, {6, 7, 8, W}, {10, 11, 12, W}}},
+        {"negative x drops left columns",
+         {4, 3, -1, 0, 0x20},
+         {{2, 3, 4, W}, {6, 7, 8, W}, {10, 11, 12, W}}},
         {"positive x pushes right", {4, 3, 2, 0, 0}, {{W, W, 1, 2}, {W, W, 5, 6}, {W, W, 9, 10}}},
         {"negative y shortens", {4, 3, 0, -2, 0}, {{9, 10, 11, 12}}},
-        {"positive y pushes down, cut", {4, 3, 0, 1, 0}, {{W, W, W, W}, {1, 2, 3, 4}, {5, 6, 7, 8}}},
-        {"centre on a wider canvas", {8, 5, 0, 0, 0x20}, {{W, W, 1, 2, 3, 4, W, W}, {W, W, 5, 6, 7, 8, W, W}, {W, W, 9, 10, 11, 12, W, W}}},
+        {"positive y pushes down, cut",
+         {4, 3, 0, 1, 0},
+         {{W, W, W, W}, {1, 2, 3, 4}, {5, 6, 7, 8}}},
+        {"centre on a wider canvas",
+         {8, 5, 0, 0, 0x20},
+         {{W, W, 1, 2, 3, 4, W, W}, {W, W, 5, 6, 7, 8, W, W}, {W, W, 9, 10, 11, 12, W, W}}},
         {"right and offset", {7, 2, -1, 0, 0x40}, {{W, W, 1, 2, 3, 4, W}, {W, W, 5, 6, 7, 8, W}}},
         {"left alignment bit", {6, 1, 1, 0, 0x10}, {{W, 1, 2, 3, 4, W}}},
-        {"right, offset past the edge", {8, 3, 5, 0, 0x40}, {{W, W, W, W, W, W, W, W}, {W, W, W, W, W, W, W, W}, {W, W, W, W, W, W, W, W}}},
+        {"right, offset past the edge",
+         {8, 3, 5, 0, 0x40},
+         {{W, W, W, W, W, W, W, W}, {W, W, W, W, W, W, W, W}, {W, W, W, W, W, W, W, W}}},
         {"x beyond canvas: unchanged", {4, 3, 4, 0, 0}, page},
         {"x wholly left: unchanged", {4, 3, -4, 0, 0}, page},
         {"y beyond canvas: unchanged", {4, 3, 0, 3, 0}, page},
@@ -216,7 +226,8 @@ TEST(PlacePage, OffsetsAlignmentAndCanvas) {
         EXPECT_EQ(pixelsOf(r), c.expected) << c.what;
         if (r.width != 4) {
             const auto filler = test::fillerOf(r);
-            EXPECT_TRUE(std::all_of(filler.begin(), filler.end(), [](uint8_t b) { return b == 255; }));
+            EXPECT_TRUE(
+                std::all_of(filler.begin(), filler.end(), [](uint8_t b) { return b == 255; }));
         }
     }
 }
@@ -228,7 +239,8 @@ TEST(PlacePage, ReceiptOffsetOfMinusTwoMillimetres) {
     ASSERT_EQ(r.width, 576);
     for (int y = 0; y < 4; ++y) {
         EXPECT_TRUE(std::equal(before[y].begin() + 15, before[y].end(), r.row(y)));
-        EXPECT_TRUE(std::all_of(r.row(y) + 561, r.row(y) + 576, [](uint8_t b) { return b == 255; }));
+        EXPECT_TRUE(
+            std::all_of(r.row(y) + 561, r.row(y) + 576, [](uint8_t b) { return b == 255; }));
     }
 }
 
@@ -256,16 +268,13 @@ TEST(TrimBlankRows, KeepsTenRowsOfLongMargins) {
         int mode, top, marks, bottom;
         int keptTop, keptBottom;  // blank rows kept above and below the marks
     } cases[] = {
-        {3, 15, 30, 500, 10, 10},
-        {3, 15, 1, 500, 10, 30},  // the 20 rows after the trimmed top are left to the bottom trim
-        {1, 8, 3, 40, 0, 40},
-        {1, 11, 3, 0, 10, 0},
-        {2, 0, 1, 99, 0, 30},
+        {3, 15, 30, 500, 10, 10}, {3, 15, 1, 500, 10, 30},  // the 20 rows after the trimmed top are
+                                                            // left to the bottom trim
+        {1, 8, 3, 40, 0, 40},     {1, 11, 3, 0, 10, 0},     {2, 0, 1, 99, 0, 30},
         {2, 30, 40, 10, 30, 0},  // a margin of 10 rows or fewer goes completely
-        {2, 30, 40, 11, 30, 10},
-        {3, 10, 2, 10, 0, 10},  // rows 10..30 are out of the bottom trim's reach
-        {0, 15, 1, 500, 15, 500},
-        {4, 15, 1, 500, 15, 500},
+        {2, 30, 40, 11, 30, 10},  {3, 10, 2, 10, 0, 10},  // rows 10..30 are out of the bottom
+                                                          // trim's reach
+        {0, 15, 1, 500, 15, 500}, {4, 15, 1, 500, 15, 500},
     };
     for (const auto& c : cases) {
         auto r = rasterOf(receiptRows(c.top, c.marks, c.bottom), 0);
@@ -281,7 +290,7 @@ TEST(TrimBlankRows, AllBlankPages) {
     struct Case {
         int height, mode, kept;
     } cases[] = {
-        {0, 1, 0},  {1, 1, 0},  {10, 1, 0},  {11, 1, 10}, {40, 1, 10}, {10, 3, 0},
+        {0, 1, 0},   {1, 1, 0},   {10, 1, 0},  {11, 1, 10}, {40, 1, 10}, {10, 3, 0},
         {40, 3, 10}, {10, 2, 10}, {21, 2, 21}, {31, 2, 21}, {32, 2, 31}, {40, 2, 31},
     };
     for (const auto& c : cases) {

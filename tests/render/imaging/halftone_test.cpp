@@ -28,14 +28,60 @@ struct RefKernel {
 const RefKernel kKernels[] = {
     {0, 16, {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}},
     {2, 32, {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}},
-    {3, 42, {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
-             {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}},
-    {4, 48, {{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
-             {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}},
-    {5, 32, {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
-             {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}},
-    {6, 200, {{2, 0, 32}, {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16}, {-2, 2, 12},
-              {0, 2, 26}, {2, 2, 12}, {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}},
+    {3,
+     42,
+     {{1, 0, 8},
+      {2, 0, 4},
+      {-2, 1, 2},
+      {-1, 1, 4},
+      {0, 1, 8},
+      {1, 1, 4},
+      {2, 1, 2},
+      {-2, 2, 1},
+      {-1, 2, 2},
+      {0, 2, 4},
+      {1, 2, 2},
+      {2, 2, 1}}},
+    {4,
+     48,
+     {{1, 0, 7},
+      {2, 0, 5},
+      {-2, 1, 3},
+      {-1, 1, 5},
+      {0, 1, 7},
+      {1, 1, 5},
+      {2, 1, 3},
+      {-2, 2, 1},
+      {-1, 2, 3},
+      {0, 2, 5},
+      {1, 2, 3},
+      {2, 2, 1}}},
+    {5,
+     32,
+     {{1, 0, 5},
+      {2, 0, 3},
+      {-2, 1, 2},
+      {-1, 1, 4},
+      {0, 1, 5},
+      {1, 1, 4},
+      {2, 1, 2},
+      {-1, 2, 2},
+      {0, 2, 3},
+      {1, 2, 2}}},
+    {6,
+     200,
+     {{2, 0, 32},
+      {-3, 1, 12},
+      {-1, 1, 26},
+      {1, 1, 30},
+      {3, 1, 16},
+      {-2, 2, 12},
+      {0, 2, 26},
+      {2, 2, 12},
+      {-3, 3, 5},
+      {-1, 3, 12},
+      {1, 3, 12},
+      {3, 3, 5}}},
 };
 
 Rows plainDiffusion(Rows px, const RefKernel& k) {
@@ -96,7 +142,8 @@ TEST(Halftone, EveryMethodKeepsUniformPagesAndLeavesOnlyBlackAndWhite) {
                 << "method " << method << " factor " << factor;
             EXPECT_TRUE(test::onlyBlackAndWhite(noise)) << "method " << method;
             const auto filler = test::fillerOf(noise);
-            EXPECT_TRUE(std::all_of(filler.begin(), filler.end(), [](uint8_t b) { return b == 0; }));
+            EXPECT_TRUE(
+                std::all_of(filler.begin(), filler.end(), [](uint8_t b) { return b == 0; }));
         }
     }
 }
@@ -129,7 +176,8 @@ TEST(Halftone, BayerMatrixIsAnchoredAtTheBottomLeft) {
     auto half = test::uniformRaster(4, 4, 128);
     ASSERT_TRUE(halftonePage(half, 7, 1));
     int white = 0;
-    for (const auto& row : pixelsOf(half)) white += static_cast<int>(std::count(row.begin(), row.end(), 255));
+    for (const auto& row : pixelsOf(half))
+        white += static_cast<int>(std::count(row.begin(), row.end(), 255));
     EXPECT_EQ(white, 8);
 }
 
@@ -174,7 +222,7 @@ TEST(Reduction, SizesAndTheRuleForHalfWhiteBlocks) {
         {0, 0, 0, 0, 0, 0, 0},              // dropped (height 5 is odd)
         {255, 255, 255, 0, 255, 255, 255},  // 4 white | 1 white | 3 white
         {255, 255, 0, 0, 255, 0, 255},
-        {255, 0, 0, 0, 0, 255, 0},          // 2 white (tie) | 0 white | 2 white (tie)
+        {255, 0, 0, 0, 0, 255, 0},  // 2 white (tie) | 0 white | 2 white (tie)
         {0, 255, 0, 0, 255, 0, 0},
     });
     ASSERT_TRUE(reducePage(page, 2));
