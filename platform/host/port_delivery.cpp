@@ -92,8 +92,10 @@ Status deliverToStream(const fs::path& spool, const PortTarget& target) {
         PipeSignalGuard guard;
         s = pumpSpool(spool, fd, Endpoint::File, target.text, portTimeoutMs());
     }
-    if (::close(fd) != 0 && s.ok() && errno != EINTR)
-        s = systemFailure(target.text, "close failed", errno);
+    // A device reports a failed transfer of the last bytes as late as its close.
+    if (::close(fd) != 0 && s.ok() && errno != EINTR) {
+        s = systemFailure(target.text, "cannot close", errno);
+    }
     return s;
 }
 

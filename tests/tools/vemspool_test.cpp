@@ -177,8 +177,7 @@ TEST_F(VemspoolTest, EveryCommandHasHelp) {
     for (const char* command :
          {"install-driver", "add-printer", "printers", "delete-printer", "set-default", "set-port",
           "set-data", "get-data", "delete-data", "send", "jobs"}) {
-        EXPECT_NE(overview.out.find(std::string("  ") + command + " "), std::string::npos)
-            << command;
+        EXPECT_NE(overview.out.find(std::string("\n  ") + command), std::string::npos) << command;
         const Result help = run({command, "--help"});
         EXPECT_EQ(help.exit, 0) << command;
         EXPECT_TRUE(help.out.starts_with(std::string("usage: vemspool [--root DIR] ") + command))

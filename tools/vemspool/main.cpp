@@ -23,22 +23,29 @@ const std::vector<Command>& allCommands() {
     return all;
 }
 
+// "name synopsis", or the name alone for a command without arguments.
+std::string commandLine(const Command& c) {
+    std::string line(c.name);
+    if (!c.synopsis.empty()) line += " " + std::string(c.synopsis);
+    return line;
+}
+
 void printOverview() {
     std::printf(
         "usage: vemspool [--root DIR] COMMAND [ARGUMENTS]\n"
         "Administers the host print system under DIR (default $VEM_ROOT, else\n"
         "${XDG_DATA_HOME:-$HOME/.local/share}/vem).\n\ncommands:\n");
-    for (const Command& c : allCommands()) {
-        std::printf("  %.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.synopsis.size()),
-                    c.synopsis.data());
-    }
-    std::printf("\n'vemspool COMMAND --help' tells more about a command.\n");
+    for (const Command& c : allCommands()) std::printf("  %s\n", commandLine(c).c_str());
+    std::printf(
+        "\nenvironment: VEM_ROOT (the root without --root), VEM_PORT_TIMEOUT_MS (how long a port\n"
+        "may take nothing before its job fails, default 30000), VEM_STORE_TIMEOUT_MS (how long a\n"
+        "store locked by another process is waited for, default 5000), VEM_DEBUG (trace output).\n"
+        "\n'vemspool COMMAND --help' tells more about a command.\n");
 }
 
 void printCommandHelp(const Command& c) {
-    std::printf("usage: vemspool [--root DIR] %.*s %.*s\n\n%.*s\n", int(c.name.size()),
-                c.name.data(), int(c.synopsis.size()), c.synopsis.data(), int(c.help.size()),
-                c.help.data());
+    std::printf("usage: vemspool [--root DIR] %s\n\n%.*s\n", commandLine(c).c_str(),
+                int(c.help.size()), c.help.data());
 }
 
 std::string_view g_command = "";
