@@ -1,7 +1,9 @@
 // USB printer discovery on Windows: the present interfaces of the USB printer class (SetupAPI)
 // and their "Port Number" in the registry.
-#include <setupapi.h>
+// <windows.h> must come first.
 #include <windows.h>
+
+#include <setupapi.h>
 
 #include <vector>
 
