@@ -34,6 +34,7 @@ using PFN = intptr_t (*)();
 #define FALSE 0
 #endif
 #define APIENTRY
+#define VOID void
 
 using DEVMODEW = vem::DEVMODEW;
 using COLORINFO = vem::COLORINFO;

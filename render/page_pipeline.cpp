@@ -1,0 +1,145 @@
+// The page pipeline of DrvSendPage.
+#include "render/page_pipeline.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "render/imaging/adjustments.h"
+#include "render/imaging/diagnostic_bitmap.h"
+#include "render/imaging/geometry.h"
+#include "render/imaging/halftone.h"
+#include "render/imaging/watermark.h"
+#include "render/process_state.h"
+
+namespace vem {
+
+namespace {
+
+constexpr char16_t kUnsupportedLanguage[] = u"Don't support print language.";
+
+bool wantsDiagnostics(const DeviceContext& dc) {
+    return (dc.properties.ppFlags & kRecordPrinterCode) && diagnosticFolderExists();
+}
+
+// Scaling, halftoning and reduction, or the watermark in their place.
+StageStatus halftoneStage(DeviceContext& dc, PageRaster& raster) {
+    const PrivateDevmode& p = dc.settings.priv;
+    if (p.optionFlags & kOptionWatermark) {
+        const StageStatus s = composeWatermark(raster, watermarkSettings(dc.settings, dc.properties.ppFlags));
+        // A picture that cannot be loaded leaves the page grey; only memory stops the page.
+        return s.code == StageCode::NoMemory ? s : stageDone("composeWatermark");
+    }
+    ScaleSettings scale;
+    scale.scalingMode = p.scalingMode;
+    scale.printWidth = renderPixels(int32_t(dc.renderDpi), p.printWidth);
+    scale.deviceWidth = renderPixels(int32_t(dc.renderDpi), dc.device.deviceWidth);
+    scale.dmOrientation = dc.settings.dm.dmOrientation;
+    scalePage(raster, scale);  // a scaling that cannot get memory leaves the page as drawn
+    return halftonePage(raster, p.ditherMethod, dc.resolutionFactor());
+}
+
+void placeStage(DeviceContext& dc, PageRaster& raster) {
+    const PrivateDevmode& p = dc.settings.priv;
+    const int factor = dc.resolutionFactor();
+    const int32_t dpi = int32_t(dc.renderDpi);
+    const int32_t offsetX = printerPixels(dpi, p.horizontalOffset, factor);
+    const int32_t offsetY = printerPixels(dpi, p.verticalOffset, factor);
+    Placement placement = placementOnRaster(raster, offsetX, offsetY, p.optionFlags);
+    if (p.languageIndex == kLanguageVml) {
+        placement.canvasWidth = printerPixels(dpi, dc.device.deviceWidth, factor);
+        placement.canvasHeight = printerPixels(dpi, dc.device.deviceLength, factor);
+    }
+    placePage(raster, placement);
+}
+
+}  // namespace
+
+ProcessedPage processPage(DeviceContext& dc, const PageSurface& surface) {
+    const std::size_t pixels = std::size_t(std::max(surface.width, 0)) * std::size_t(std::max(surface.height, 0));
+    if (!surface.bits || surface.totalBytes / 3 < pixels) {
+        return {stageFailed(StageCode::InvalidInput, "processPage", "surface smaller than its size"), {}};
+    }
+    auto grey = makeRaster(surface.width, surface.height, 255);
+    if (!grey) return {stageFailed(StageCode::NoMemory, "processPage", "no memory for the grey page"), {}};
+
+    ProcessState& process = processState();
+    const int32_t pageNumber = process.nextPageCounter();
+    const bool diagnostics = wantsDiagnostics(dc);
+    if (diagnostics) {
+        saveSurfaceBitmap(diagnosticPagePath(u"origin", process.lastJobId(), pageNumber), surface);
+    }
+
+    const COLORADJUSTMENT& ca = dc.settings.priv.colorAdjustment;
+    adjustContrast(surface.bits, pixels, ca.caContrast);
+    adjustBrightness(surface.bits, pixels, ca.caBrightness);
+    if (StageStatus s = toGrey(surface, *grey); !s) return {s, {}};
+
+    PageRaster raster = std::move(*grey);
+    if (StageStatus s = halftoneStage(dc, raster); !s) return {s, {}};
+
+    PrivateDevmode& p = dc.settings.priv;
+    const int orientation = dc.settings.dm.dmOrientation;
+    if (p.optionFlags & kOptionMirror) mirrorPage(raster, orientation);
+    turnPage(raster, orientation, p.optionFlags, p.languageIndex);
+    if (p.optionFlags & kOptionNegative) invertPage(raster);
+    placeStage(dc, raster);
+    // Continuous paper of no fixed length saves paper for the rest of the device context.
+    p.paperSaving = uint32_t(effectivePaperSaving(dc.paper.stockFlags, int(p.paperSaving)));
+    trimBlankRows(raster, int(p.paperSaving));
+
+    if (diagnostics) {
+        saveGreyBitmap(diagnosticPagePath(u"dithered", process.lastJobId(), pageNumber), raster);
+    }
+    return {stageDone("processPage"), packPage(std::move(raster))};
+}
+
+void runCommandHook(DeviceContext& dc, CommandPhase phase) {
+    const LanguageWriter* writer = dc.writer();
+    if (!writer) {
+        platform::trace(kUnsupportedLanguage);
+        return;
+    }
+    if (!dc.output) return;
+    writer->writeCommandHook(dc.jobContext(), phase);
+}
+
+bool sendPage(DeviceContext& dc, SURFOBJ& surface) {
+    const LanguageWriter* writer = dc.writer();
+    PageSurface page;
+    page.bits = static_cast<uint8_t*>(surface.pvBits);
+    page.totalBytes = surface.cjBits;
+    page.width = surface.sizlBitmap.cx;
+    page.height = surface.sizlBitmap.cy;
+
+    ProcessedPage processed;
+    try {
+        processed = processPage(dc, page);
+    } catch (const std::bad_alloc&) {
+        processed.status = stageFailed(StageCode::NoMemory, "processPage", "no memory");
+    }
+    if (!processed.page) {
+        platform::traceAnsi(processed.status.describe() + "\r\n");
+        if (processed.status.code == StageCode::NoMemory) dc.pageSkipped = true;
+        return processed.status.code != StageCode::NoMemory;
+    }
+    PackedPage& packed = *processed.page;
+    if (!writer) {
+        platform::trace(kUnsupportedLanguage);
+        return true;
+    }
+    if (writer->printedDotIsOne()) {
+        for (uint8_t& b : packed.bytes()) b = uint8_t(~b);
+    }
+    // The page size in 0.1 mm at the printer's resolution, read by the TSPL and ZPL headers.
+    const uint32_t printerDpi = dc.renderDpi / uint32_t(dc.resolutionFactor());
+    if (printerDpi != 0) {
+        dc.settings.dm.dmPaperWidth = int16_t(int64_t(packed.widthDots) * 254 / printerDpi);
+        dc.settings.dm.dmPaperLength = int16_t(int64_t(packed.rows) * 254 / printerDpi);
+    }
+    writer->writePage(dc.jobContext(), packed);
+    return !dc.failed();
+}
+
+}  // namespace vem
