@@ -19,8 +19,12 @@ using test::pixelsOf;
 using test::Rows;
 
 Bytes solid(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    Bytes rgb;
-    for (int i = 0; i < width * height; ++i) rgb.insert(rgb.end(), {r, g, b});
+    Bytes rgb(3 * static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = r;
+        rgb[i + 1] = g;
+        rgb[i + 2] = b;
+    }
     return rgb;
 }
 
