@@ -112,8 +112,9 @@ void bindAll(sqlite3_stmt* statement, std::initializer_list<Param> params) {
 }  // namespace
 
 Status checkName(std::u16string_view name, std::string_view what) {
-    if (name.empty())
+    if (name.empty()) {
         return Status::failure(kErrorInvalidParameter, std::string(what) + " is empty");
+    }
     if (name.size() > kMaxNameChars) {
         return Status::failure(
             kErrorInvalidParameter,
@@ -177,7 +178,6 @@ std::unique_ptr<Store> Store::open(const fs::path& root, Status& status) {
         status = store->failure("cannot open " + file.string());
         return nullptr;
     }
-    sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, storeTimeoutMs());
     status = store->prepareSchema();
     if (!status.ok()) return nullptr;
