@@ -26,7 +26,7 @@ std::unique_ptr<OutputBuffer> OutputBuffer::create(platform::Printer& spooler,
     }
 }
 
-std::ptrdiff_t OutputBuffer::writeBytes(const void* bytes, std::size_t count) {
+std::ptrdiff_t OutputBuffer::writeBytesFlushing(const void* bytes, std::size_t count) {
     const auto* from = static_cast<const uint8_t*>(bytes);
     std::size_t left = count;
     while (left > 0) {

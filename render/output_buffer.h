@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace vem::platform {
@@ -36,7 +37,15 @@ class OutputBuffer {
 
     // Appends `count` bytes, flushing whenever the buffer is full. Returns `count`, or -1 once
     // the failure bit is set (bytes taken before a failing flush are lost with the job).
-    std::ptrdiff_t writeBytes(const void* bytes, std::size_t count);
+    std::ptrdiff_t writeBytes(const void* bytes, std::size_t count) {
+        // The writers send many short commands; those that fit need no flush and no loop.
+        if (count <= kOutputBufferSize - held_ && !failed()) {
+            if (count > 0) std::memcpy(storage_.get() + held_, bytes, count);
+            held_ += count;
+            return static_cast<std::ptrdiff_t>(count);
+        }
+        return writeBytesFlushing(bytes, count);
+    }
     // Sends everything held to the spooler; true when the buffer is empty afterwards.
     bool flushOutput();
     // Drops what is held without sending it (the start of a document).
@@ -57,6 +66,8 @@ class OutputBuffer {
     const uint8_t* data() const { return storage_.get(); }
 
   private:
+    std::ptrdiff_t writeBytesFlushing(const void* bytes, std::size_t count);
+
     platform::Printer& spooler_;
     platform::File* capture_ = nullptr;
     std::unique_ptr<uint8_t[]> storage_;
