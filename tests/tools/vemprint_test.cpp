@@ -1,0 +1,290 @@
+// vemprint without a driver: the command line, the --set table, the settings record, reading and
+// drawing pages, and the custom paper length.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "settings/devmode.h"
+#include "tests/render/imaging/picture_files.h"
+#include "tools/vemprint/command_line.h"
+#include "tools/vemprint/draw_picture.h"
+#include "tools/vemprint/job_record.h"
+#include "tools/vemprint/page_source.h"
+#include "tools/vemprint/paper_length.h"
+#include "tools/vemprint/record_fields.h"
+
+namespace vem::print {
+namespace {
+
+using test::Bytes;
+
+std::optional<PrintOptions> parse(std::vector<std::string> args, std::string& error) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return parseCommandLine(argv, error);
+}
+
+TEST(VemprintCommandLine, TakesEveryOption) {
+    std::string error;
+    const auto o = parse({"--root=/r", "-p", "P", "--set", "ditherMethod=3", "a.png", "--set",
+                          "dmCopies=2", "--fit", "none", "--title", "T", "--devmode", "d.bin",
+                          "--", "-b.pdf"},
+                         error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->root, "/r");
+    EXPECT_EQ(o->printer, "P");
+    ASSERT_EQ(o->changes.size(), 2u);
+    EXPECT_EQ(o->changes[0].field->name, "ditherMethod");
+    EXPECT_EQ(o->changes[1].number, 2);
+    EXPECT_EQ(o->fit, Fit::None);
+    EXPECT_EQ(o->title, "T");
+    EXPECT_EQ(o->devmodeFile, "d.bin");
+    EXPECT_EQ(o->files, (std::vector<std::string>{"a.png", "-b.pdf"}));
+}
+
+TEST(VemprintCommandLine, RefusesBadArguments) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"a.png"}, "no printer"},
+        {{"-p", "P"}, "no file"},
+        {{"-p", "P", "-p", "Q", "a"}, "more than once"},
+        {{"-p", "P", "--fit", "page", "a"}, "--fit takes"},
+        {{"-p", "P", "--verbose", "a"}, "unknown option --verbose"},
+        {{"-p", "P", "a", "--title"}, "--title needs a value"},
+        {{"-p", "P", "--set", "noSuchField=1", "a"}, "no field noSuchField"},
+        {{"-p", "P", "--set", "ditherMethod", "a"}, "FIELD=VALUE"},
+        {{"-p", "P", "--set", "dmCopies=40000", "a"}, "from -32768 to 32767"},
+        {{"-p", "P", "--set", "languageIndex=-1", "a"}, "from 0 to 4294967295"},
+        {{"-p", "P", "--set", "printWidth=12abc", "a"}, "not a number"},
+        {{"-p", "P", "--set", "dmFormName=" + std::string(32, 'x'), "a"}, "shorter than 32"},
+        {{"-p", "P", "--root=", "a"}, "--root needs a folder"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error)) << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+std::vector<uint8_t> templateBytes() {
+    const auto* p = reinterpret_cast<const uint8_t*>(&devmodeTemplate());
+    return {p, p + sizeof(Devmode)};
+}
+
+Devmode asDevmode(const std::vector<uint8_t>& bytes) {
+    Devmode d{};
+    std::memcpy(&d, bytes.data(), std::min(bytes.size(), sizeof d));
+    return d;
+}
+
+bool set(std::vector<uint8_t>& record, const std::string& assignment, std::string& error) {
+    auto change = parseFieldChange(assignment, error);
+    return change && applyFieldChange(record, *change, error);
+}
+
+TEST(VemprintRecordFields, LayChangesIntoTheRecord) {
+    std::vector<uint8_t> record = templateBytes();
+    std::string error;
+    for (const char* a : {"ditherMethod=0x3", "caContrast=-20", "caBrightness=15",
+                          "userCommands[1]=SET CUT ON", "dmCopies=3", "dmFormName=Roll",
+                          "languageIndex=2", "feedAfterDistance=-1", "printWidth=48000"}) {
+        ASSERT_TRUE(set(record, a, error)) << a << ": " << error;
+    }
+    const Devmode d = asDevmode(record);
+    EXPECT_EQ(d.priv.ditherMethod, 3u);
+    EXPECT_EQ(d.priv.colorAdjustment.caContrast, -20);
+    EXPECT_EQ(d.priv.colorAdjustment.caBrightness, 15);
+    EXPECT_EQ(std::u16string(d.priv.userCommands[1]), u"SET CUT ON");
+    EXPECT_EQ(d.priv.userCommands[0][0], 0);
+    EXPECT_EQ(d.priv.userCommands[2][0], 0);
+    EXPECT_EQ(d.dm.dmCopies, 3);
+    EXPECT_EQ(std::u16string(d.dm.dmFormName), u"Roll");
+    EXPECT_EQ(d.dm.dmFields, devmodeTemplate().dm.dmFields | DM_COPIES | DM_FORMNAME);
+    EXPECT_EQ(d.priv.languageIndex, 2u);
+    EXPECT_EQ(d.priv.feedAfterDistance, -1);
+    EXPECT_EQ(d.priv.printWidth, 48000);
+    // A shorter text clears what a longer one left.
+    ASSERT_TRUE(set(record, "dmFormName=R", error));
+    EXPECT_EQ(std::u16string(asDevmode(record).dm.dmFormName), u"R");
+}
+
+// The private part starts where the record's own dmSize says, and a field outside the record's
+// parts is refused rather than written past them.
+TEST(VemprintRecordFields, FollowTheRecordsOwnSizes) {
+    std::vector<uint8_t> record(188 + 2748, 0);
+    const uint16_t sizes[2] = {188, 2748};
+    std::memcpy(record.data() + offsetof(DEVMODEW, dmSize), sizes, sizeof sizes);
+    std::string error;
+    ASSERT_TRUE(set(record, "ditherMethod=7", error)) << error;
+    EXPECT_EQ(record[188 + offsetof(PrivateDevmode, ditherMethod)], 7);
+
+    const uint16_t noPrivate[2] = {188, 0};
+    std::memcpy(record.data() + offsetof(DEVMODEW, dmSize), noPrivate, sizeof noPrivate);
+    EXPECT_FALSE(set(record, "ditherMethod=7", error));
+    EXPECT_NE(error.find("no room"), std::string::npos);
+    const uint16_t tinyPublic[2] = {80, 0};
+    std::memcpy(record.data() + offsetof(DEVMODEW, dmSize), tinyPublic, sizeof tinyPublic);
+    EXPECT_FALSE(set(record, "dmCopies=2", error));
+}
+
+// However short a record file is, the buffer holds what its sizes claim and the header the
+// driver reads before trusting them; what the file has beyond that is kept.
+TEST(VemprintRecord, PaddedToWhatItClaims) {
+    const struct {
+        std::size_t fileBytes;
+        uint16_t dmSize, dmDriverExtra;
+        std::size_t expected;
+    } cases[] = {{10, 0, 0, kRecordHeaderBytes},
+                 {100, 220, 2748, 2968},
+                 {4000, 220, 2748, 4000},
+                 {100, 65535, 65535, 131070}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes(c.fileBytes, 0xAB);
+        if (c.fileBytes >= 72) {
+            std::memcpy(bytes.data() + 68, &c.dmSize, 2);
+            std::memcpy(bytes.data() + 70, &c.dmDriverExtra, 2);
+        }
+        const auto record = paddedRecord(bytes);
+        ASSERT_EQ(record.size(), c.expected);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), record.begin()));
+        EXPECT_TRUE(std::all_of(record.begin() + c.fileBytes, record.end(),
+                                [](uint8_t b) { return b == 0; }));
+    }
+}
+
+// Every row count comes out of the driver's own rounding with no row lost and none to spare.
+TEST(VemprintPaperLength, LengthHoldsExactlyTheRows) {
+    const auto dots = [](int64_t um, int64_t dpi) { return ((um / 100) * dpi + 127) / 254; };
+    for (int64_t dpi : {203, 300, 406}) {
+        for (int64_t margins : {0, 3000, 2999}) {
+            for (int64_t rows = 1; rows < 3000; ++rows) {
+                const int64_t length = lengthForRows(rows, uint32_t(dpi), margins);
+                ASSERT_GE(dots(length * 100 - margins, dpi), rows) << dpi << " " << rows;
+                ASSERT_LT(dots((length - 1) * 100 - margins, dpi), rows) << dpi << " " << rows;
+            }
+        }
+    }
+}
+
+struct Drawn {
+    int32_t width, height;
+    std::vector<uint8_t> bgr;
+    SurfaceView view() { return {bgr.data(), width * 3, width, height}; }
+    const uint8_t* at(int x, int y) const { return &bgr[(y * width + x) * 3]; }
+};
+
+Drawn whiteSurface(int32_t w, int32_t h) { return {w, h, std::vector<uint8_t>(w * h * 3, 255)}; }
+
+// A w x h picture whose pixel (x, y) is red x * 16, green y * 16, blue 99.
+Bytes gradient(int w, int h) {
+    Bytes rgb;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) rgb.insert(rgb.end(), {uint8_t(x * 16), uint8_t(y * 16), 99});
+    }
+    return rgb;
+}
+
+TEST(VemprintPictures, EveryFormatLandsPixelForPixel) {
+    test::TempFolder folder;
+    const Bytes rgb = gradient(5, 3);
+    const std::string header = "P6\n5 3\n255\n";
+    Bytes pnm(header.begin(), header.end());
+    pnm.resize(header.size() + rgb.size());
+    std::copy(rgb.begin(), rgb.end(), pnm.begin() + header.size());
+    const std::pair<const char*, Bytes> files[] = {
+        {"a.png", test::pngOf(5, 3, rgb)}, {"a.bmp", test::bmpOf(5, 3, rgb)}, {"a.ppm", pnm}};
+    for (const auto& [name, bytes] : files) {
+        uint64_t budget = kPictureDecodeBudget;
+        std::string error;
+        auto source = openPageSource(folder.write(name, bytes).string(), budget, error);
+        ASSERT_TRUE(source) << name << ": " << error;
+        ASSERT_EQ(source->pageCount(), 1u);
+        EXPECT_EQ(source->extent(0).width, 5);
+        EXPECT_EQ(source->extent(0).height, 3);
+        Drawn s = whiteSurface(7, 2);  // wider and shorter than the picture
+        ASSERT_TRUE(source->draw(0, 1.0, s.view(), error)) << error;
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const uint8_t* p = s.at(x, y);
+                const std::vector<uint8_t> want =
+                    x < 5 ? std::vector<uint8_t>{99, uint8_t(y * 16), uint8_t(x * 16)}
+                          : std::vector<uint8_t>{255, 255, 255};
+                EXPECT_EQ(std::vector<uint8_t>(p, p + 3), want) << name << " " << x << "," << y;
+            }
+        }
+    }
+    // The GIF and JPEG decoders are reached too.
+    uint64_t budget = kPictureDecodeBudget;
+    std::string error;
+    for (const auto& [name, bytes] : {std::pair{"b.gif", test::blackPixelGif()},
+                                      std::pair{"b.jpg", test::jpegOf(5, 3, rgb)}}) {
+        EXPECT_TRUE(openPageSource(folder.write(name, bytes).string(), budget, error)) << error;
+    }
+}
+
+TEST(VemprintPictures, RefusesBadFilesBeforeDecoding) {
+    test::TempFolder folder;
+    const Bytes png = test::pngOf(40, 40, Bytes(40 * 40 * 3, 7));
+    const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* error;
+    } cases[] = {
+        {"empty.png", {}, "is empty"},
+        {"note.txt", text("hello"), "neither a PDF nor a picture"},
+        {"cut.png", Bytes(png.begin(), png.begin() + png.size() / 2), "not a readable picture"},
+        {"side.ppm", text("P6\n70000 1\n255\n"), "pixels a side"},
+        {"huge.ppm", text("P6\n60000 60000\n255\n"), "pixels a side"},
+        {"broken.pdf", text("%PDF-1.4\nnot really\n"), "not a readable PDF"},
+    };
+    for (const auto& c : cases) {
+        uint64_t budget = kPictureDecodeBudget;
+        std::string error;
+        EXPECT_FALSE(openPageSource(folder.write(c.name, c.bytes).string(), budget, error))
+            << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(VemprintPictures, ScalingKeepsUniformAreasAndAveragesOnReduction) {
+    const Bytes grey(6 * 4 * 3, 90);
+    Drawn up = whiteSurface(20, 20);
+    drawPicture({6, 4, grey.data()}, 15, 10, up.view());
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            EXPECT_EQ(*up.at(x, y), (x < 15 && y < 10) ? 90 : 255) << x << "," << y;
+        }
+    }
+    // Black and white columns halve to grey; only the rows that fit are drawn.
+    Bytes stripes;
+    for (int i = 0; i < 8 * 8; ++i) stripes.insert(stripes.end(), 3, (i % 2) ? 255 : 0);
+    Drawn down = whiteSurface(4, 3);
+    drawPicture({8, 8, stripes.data()}, 4, 4, down.view());
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) EXPECT_NEAR(*down.at(x, y), 128, 1) << x << "," << y;
+    }
+}
+
+TEST(VemprintPdf, SampleReceiptDrawsAtTheAskedScale) {
+    uint64_t budget = kPictureDecodeBudget;
+    std::string error;
+    auto pdf = openPageSource(VEM_SAMPLES_DIR "/receipt.pdf", budget, error);
+    ASSERT_TRUE(pdf) << error;
+    ASSERT_GE(pdf->pageCount(), 1u);
+    const PageExtent e = pdf->extent(0);
+    EXPECT_EQ(e.unitsPerInch, 72);
+    const double scale = pageScale(e, Fit::Width, 300, 203);
+    EXPECT_DOUBLE_EQ(e.width * scale, 300);
+    Drawn s = whiteSurface(300, int32_t(coveredRows(e, scale)));
+    ASSERT_TRUE(pdf->draw(0, scale, s.view(), error)) << error;
+    EXPECT_TRUE(std::any_of(s.bgr.begin(), s.bgr.end(), [](uint8_t b) { return b < 128; }));
+    EXPECT_DOUBLE_EQ(pageScale(e, Fit::None, 300, 203), 203.0 / 72);
+}
+
+}  // namespace
+}  // namespace vem::print

@@ -1,0 +1,137 @@
+// Parsing the command line of vemprint.
+#include "tools/vemprint/command_line.h"
+
+#include <string_view>
+
+namespace vem::print {
+
+namespace {
+
+// Stores the value of a single-use option; false when it was given before.
+bool takeOnce(std::optional<std::string>& slot, std::string value) {
+    if (slot) return false;
+    slot = std::move(value);
+    return true;
+}
+
+struct Parser {
+    PrintOptions options;
+    std::optional<std::string> printer, fit;
+    std::string error;
+
+    bool fail(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+
+    // One option with its value.
+    bool option(std::string_view name, std::string value) {
+        if (name == "--set") {
+            auto change = parseFieldChange(value, error);
+            if (!change) return false;
+            options.changes.push_back(std::move(*change));
+            return true;
+        }
+        std::optional<std::string>* slot = nullptr;
+        if (name == "--root") slot = &options.root;
+        if (name == "-p" || name == "--printer") slot = &printer;
+        if (name == "--devmode") slot = &options.devmodeFile;
+        if (name == "--fit") slot = &fit;
+        if (name == "--title") slot = &options.title;
+        if (!slot) return fail("unknown option " + std::string(name));
+        if (!takeOnce(*slot, std::move(value))) {
+            return fail(std::string(name) + " is given more than once");
+        }
+        return true;
+    }
+
+    bool finish() {
+        if (options.help) return true;
+        if (!printer || printer->empty()) return fail("no printer given (-p PRINTER)");
+        options.printer = *printer;
+        if (fit && *fit == "none") options.fit = Fit::None;
+        else if (fit && *fit != "width") return fail("--fit takes width or none");
+        if (options.root && options.root->empty()) return fail("--root needs a folder");
+        if (options.devmodeFile && options.devmodeFile->empty()) {
+            return fail("--devmode needs a file");
+        }
+        if (options.files.empty()) return fail("no file to print");
+        return true;
+    }
+};
+
+bool takesValue(std::string_view name) {
+    return name == "--set" || name == "--root" || name == "-p" || name == "--printer" ||
+           name == "--devmode" || name == "--fit" || name == "--title";
+}
+
+}  // namespace
+
+std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::string& error) {
+    Parser p;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+            p.options.files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            p.options.help = true;
+            continue;
+        }
+        const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        if (!takesValue(name)) {
+            error = "unknown option " + std::string(name);
+            return std::nullopt;
+        }
+        std::string value;
+        if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = std::string(name) + " needs a value";
+            return std::nullopt;
+        }
+        if (!p.option(name, std::move(value))) {
+            error = p.error;
+            return std::nullopt;
+        }
+    }
+    if (!p.finish()) {
+        error = p.error;
+        return std::nullopt;
+    }
+    return std::move(p.options);
+}
+
+const char* usageText() {
+    return "usage: vemprint [--root DIR] -p PRINTER [--set FIELD=VALUE]... [--devmode FILE]\n"
+           "                [--fit width|none] [--title TEXT] FILE...\n"
+           "Prints PDF files and pictures (PNG, BMP, JPEG, GIF, PNM) on PRINTER of the host print\n"
+           "system under DIR (default $VEM_ROOT, else ${XDG_DATA_HOME:-$HOME/.local/share}/vem)\n"
+           "through the printer's installed driver, all files as one job titled TEXT (default: the\n"
+           "first file's name).\n\n"
+           "  --set FIELD=VALUE  changes one field of the job's settings record, which starts as\n"
+           "                     the printer's default record: any private field by its name\n"
+           "                     (ditherMethod=3, languageIndex=2, caContrast=20,\n"
+           "                     userCommands[1]=TEXT, watermarkPath=c:\\\\mark.bmp, ...) or dmCopies,\n"
+           "                     dmOrientation, dmPaperSize, dmPaperWidth, dmPaperLength,\n"
+           "                     dmFormName, dmScale, dmPrintQuality, dmColor (these also set\n"
+           "                     their dmFields bit). Numbers are decimal or 0x hex.\n"
+           "  --devmode FILE     starts from the settings record in FILE instead\n"
+           "  --fit width        scales each page to the printable width (default); on continuous\n"
+           "                     paper a long page prints as one piece\n"
+           "  --fit none         places pictures pixel for pixel (PDF pages at the printer's\n"
+           "                     resolution) at the top left\n\n"
+           "Exit status: 0 when the job reached the printer's port, 1 when it failed, 2 for a\n"
+           "usage error.\n";
+}
+
+}  // namespace vem::print

@@ -1,0 +1,41 @@
+// The command line of vemprint: which printer, which files, and how the job is set up.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/vemprint/record_fields.h"
+
+namespace vem::print {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// How a page meets the surface: scaled to the printable width, or pixel for pixel at the top
+// left.
+enum class Fit { Width, None };
+
+struct PrintOptions {
+    std::optional<std::string> root;
+    std::string printer;
+    std::vector<FieldChange> changes;  // in the order given; a later one wins
+    std::optional<std::string> devmodeFile;
+    Fit fit = Fit::Width;
+    std::optional<std::string> title;
+    std::vector<std::string> files;
+    bool help = false;
+};
+
+// Parses the arguments after the program name. Options take their value as the next argument or
+// after "="; "--" ends the options. Nothing, with `error` set, for an unknown or repeated option
+// (only --set repeats), a missing value, a bad --set, or no printer or file.
+std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::string& error);
+
+// The text --help prints.
+const char* usageText();
+
+}  // namespace vem::print

@@ -1,0 +1,64 @@
+// Building the job's settings record from the printer's default or a file, and the --set changes.
+#include "tools/vemprint/job_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/files.h"
+#include "settings/devmode.h"
+
+namespace vem::print {
+
+namespace {
+
+// The header the driver reads before it trusts the record's sizes (up to dmFields).
+constexpr std::size_t kDriverHeaderBytes = offsetof(DEVMODEW, dmFields);
+static_assert(kDriverHeaderBytes <= kRecordHeaderBytes);
+
+std::size_t declaredSize(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kDriverHeaderBytes) return 0;
+    uint16_t publicSize = 0, privateSize = 0;
+    std::memcpy(&publicSize, bytes.data() + offsetof(DEVMODEW, dmSize), 2);
+    std::memcpy(&privateSize, bytes.data() + offsetof(DEVMODEW, dmDriverExtra), 2);
+    return std::size_t(publicSize) + privateSize;
+}
+
+}  // namespace
+
+std::vector<uint8_t> paddedRecord(std::span<const uint8_t> bytes) {
+    const std::size_t size = std::max({bytes.size(), declaredSize(bytes), kRecordHeaderBytes});
+    std::vector<uint8_t> record(size, 0);
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    return record;
+}
+
+std::optional<std::vector<uint8_t>> readRecordFile(const std::string& path, std::string& error) {
+    auto bytes = platform::readWholeFile(path, kMaxRecordFileBytes);
+    if (!bytes) {
+        error = "cannot read the settings record " + path + " (missing, unreadable or larger than " +
+                std::to_string(kMaxRecordFileBytes) + " bytes)";
+        return std::nullopt;
+    }
+    if (bytes->empty()) {
+        error = "the settings record " + path + " is empty";
+        return std::nullopt;
+    }
+    return paddedRecord(*bytes);
+}
+
+std::vector<uint8_t> defaultRecord(platform::Printer& printer) {
+    const auto info = printer.printerInfo();
+    if (info && !info->devmode.empty()) return paddedRecord(info->devmode);
+    const Devmode& t = devmodeTemplate();
+    const auto* p = reinterpret_cast<const uint8_t*>(&t);
+    return std::vector<uint8_t>(p, p + sizeof t);
+}
+
+bool applyChanges(std::vector<uint8_t>& record, std::span<const FieldChange> changes,
+                  std::string& error) {
+    return std::all_of(changes.begin(), changes.end(), [&](const FieldChange& c) {
+        return applyFieldChange(record, c, error);
+    });
+}
+
+}  // namespace vem::print

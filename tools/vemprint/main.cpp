@@ -1,0 +1,55 @@
+// vemprint: prints PDF files and pictures through a printer's installed driver on the host print
+// system, doing what the graphics engine and the print processor do on Windows.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <span>
+#include <string>
+
+#include "platform/files.h"
+#include "tools/vemprint/command_line.h"
+#include "tools/vemprint/print_job.h"
+
+namespace {
+
+using namespace vem::print;
+
+int report(int status, const std::string& message) {
+    std::fprintf(stderr, "vemprint: %s\n", message.c_str());
+    return status;
+}
+
+int run(int argc, char** argv) {
+    std::span<char* const> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+    std::string error;
+    const auto options = parseCommandLine(args, error);
+    if (!options) return report(kExitUsage, error + " (see vemprint --help)");
+    if (options->help) {
+        std::fputs(usageText(), stdout);
+        return kExitOk;
+    }
+    if (options->root) {
+        // The driver finds the print system's folders through VEM_ROOT, as vemspool sets it.
+        setenv("VEM_ROOT", std::filesystem::absolute(*options->root).c_str(), 1);
+    }
+    const JobOutcome outcome = printJob(*options, vem::platform::hostRoot());
+    if (outcome.exitStatus != kExitOk) return report(outcome.exitStatus, outcome.message);
+    if (!outcome.notice.empty()) report(kExitOk, outcome.notice);
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return report(kExitFailure, "out of memory");
+    } catch (const std::exception& e) {
+        return report(kExitFailure, std::string("unexpected failure: ") + e.what());
+    } catch (...) {
+        return report(kExitFailure, "unexpected failure");
+    }
+}

@@ -1,0 +1,77 @@
+// Telling the kinds of document apart by their first bytes, and the scale a page is drawn at.
+#include "tools/vemprint/page_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+namespace vem::print {
+
+namespace {
+
+enum class Kind { Unknown, Pdf, Picture };
+
+// PDF readers accept the header within the first kilobyte.
+constexpr std::size_t kSniffBytes = 1024;
+
+Kind kindOf(std::string_view head) {
+    if (head.find("%PDF-") != std::string_view::npos) return Kind::Pdf;
+    const auto starts = [&](std::string_view magic) { return head.starts_with(magic); };
+    if (starts("\x89PNG\r\n\x1a\n") || starts("BM") || starts("\xff\xd8\xff") ||
+        starts("GIF87a") || starts("GIF89a") || starts("P5") || starts("P6")) {
+        return Kind::Picture;
+    }
+    return Kind::Unknown;
+}
+
+}  // namespace
+
+std::unique_ptr<PageSource> openPageSource(const std::string& path, uint64_t& decodeBudget,
+                                           std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
+    if (size == 0) {
+        error = path + " is empty";
+        return nullptr;
+    }
+    if (size > kMaxDocumentBytes) {
+        error = path + " is larger than " + std::to_string(kMaxDocumentBytes >> 20) + " MiB";
+        return nullptr;
+    }
+    std::string head(kSniffBytes, '\0');
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::fclose(f);
+    switch (kindOf(head)) {
+        case Kind::Pdf:
+            return openPdf(path, error);
+        case Kind::Picture:
+            return openPicture(path, decodeBudget, error);
+        default:
+            error = path + " is neither a PDF nor a picture (PNG, BMP, JPEG, GIF, PNM)";
+            return nullptr;
+    }
+}
+
+double pageScale(const PageExtent& extent, Fit fit, int32_t surfaceWidth, uint32_t logPixels) {
+    if (fit == Fit::Width) return double(surfaceWidth) / extent.width;
+    if (extent.unitsPerInch <= 0) return 1.0;
+    return double(logPixels) / extent.unitsPerInch;
+}
+
+int64_t coveredRows(const PageExtent& extent, double scale) {
+    const double rows = std::ceil(extent.height * scale - 1e-9);
+    return std::max<int64_t>(1, static_cast<int64_t>(std::min(rows, 1e12)));
+}
+
+}  // namespace vem::print

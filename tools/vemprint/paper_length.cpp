@@ -1,0 +1,84 @@
+// Working out the custom paper length of a job on continuous paper.
+#include "tools/vemprint/paper_length.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "settings/device_data_file.h"
+#include "settings/document_settings.h"
+#include "settings/paper_stocks.h"
+#include "settings/text.h"
+#include "tools/vemprint/record_fields.h"
+
+namespace vem::print {
+
+namespace {
+
+constexpr uint32_t kStockContinuous = 0x4;
+constexpr uint32_t kStockUnfixedContinuous = 0x8;
+constexpr int64_t kMinPaper = 100;  // 0.1 mm: the shortest custom paper the driver takes
+
+// The stock flags of the paper loaded in the printer, as the driver finds them at document start.
+uint32_t currentStockFlags(platform::Printer& printer, const DeviceData& data) {
+    InstalledPaper paper{};
+    if (!ReadInstalledPaper(printer, paper)) paper = GetDefaultPaper(data);
+    if (auto stock = FindStockByName(printer, textView(paper.name))) return stock->stockFlags;
+    if (auto list = ReadStockList(printer)) return list->front().stockFlags;
+    return paper.stockFlags;
+}
+
+int64_t toDots(int64_t um, uint32_t dpi) { return ((um / 100) * dpi + 127) / 254; }
+
+bool setNumber(std::vector<uint8_t>& record, std::string_view field, int64_t value) {
+    std::string error;
+    return applyFieldChange(record, {findRecordField(field), value, {}}, error);
+}
+
+}  // namespace
+
+int64_t lengthForRows(int64_t rows, uint32_t dpi, int64_t marginsUm) {
+    const int64_t printable = (254 * rows - 127 + dpi - 1) / dpi;
+    return printable + (marginsUm + 99) / 100;
+}
+
+LengthRequest requestPaperLength(platform::Printer& printer, std::vector<uint8_t>& record,
+                                 std::u16string_view deviceName,
+                                 std::span<const PageExtent> pages, Fit fit) {
+    LengthRequest request;
+    auto data = LoadPrinterDeviceData(printer, nullptr);
+    if (!data || pages.empty()) return request;
+    PaperGeometry paper;
+    const Devmode doc = BuildDocumentSettings(printer, *data, deviceName, record, &paper);
+    const int16_t orientation = doc.dm.dmOrientation;
+    if (orientation == 2 || orientation == 4) return request;
+    if (!(currentStockFlags(printer, *data) &
+          (kStockContinuous | kStockUnfixedContinuous))) {
+        return request;
+    }
+    // The printable width as the driver computes it, and the custom paper that keeps it.
+    const int64_t left = std::max(paper.imageLeft, data->marginLeft);
+    const int64_t right = std::min<int64_t>(paper.imageRight, paper.width - data->marginRight);
+    const int64_t printable = right - left;
+    const int64_t width = (printable + data->marginLeft + data->marginRight) / 100;
+    const uint32_t dpi = uint32_t(doc.priv.lowResEnhance + 1) * data->rasterDpiX;
+    if (printable <= 0 || dpi == 0 || width < kMinPaper || width > INT16_MAX) return request;
+    const auto surfaceWidth = int32_t(toDots(printable, dpi));
+    const uint32_t logPixels = dpi * uint32_t(std::max<int16_t>(doc.dm.dmScale, 1)) / 100;
+    int64_t rows = 1;
+    for (const PageExtent& e : pages) {
+        rows = std::max(rows, coveredRows(e, pageScale(e, fit, surfaceWidth, logPixels)));
+    }
+    const int64_t longest = std::min<int64_t>(INT16_MAX, data->deviceLength / 100);
+    const int64_t wanted = lengthForRows(std::min<int64_t>(rows, 1 << 30), dpi,
+                                         int64_t(data->marginTop) + data->marginBottom);
+    const int64_t length = std::clamp(wanted, kMinPaper, std::max(longest, kMinPaper));
+    request.cut = wanted > length;
+    request.paperWidth = int16_t(width);
+    request.paperLength = int16_t(length);
+    request.requested = setNumber(record, "dmPaperSize", kCustomPaperNumber) &&
+                        setNumber(record, "dmPaperWidth", width) &&
+                        setNumber(record, "dmPaperLength", length);
+    return request;
+}
+
+}  // namespace vem::print

@@ -1,0 +1,211 @@
+// The job's order: open the printer and documents, build the record, load the driver, enable the
+// device context and surface, start the spooler's document and the driver's, draw and send each
+// page, end both documents, disable.
+#include "tools/vemprint/print_job.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/host/host_printer.h"
+#include "platform/host/job_table.h"
+#include "platform/text.h"
+#include "tools/vemprint/cancel_signal.h"
+#include "tools/vemprint/device_session.h"
+#include "tools/vemprint/driver_library.h"
+#include "tools/vemprint/job_record.h"
+#include "tools/vemprint/page_source.h"
+#include "tools/vemprint/paper_length.h"
+#include "tools/vemprint/progress.h"
+
+namespace vem::print {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::fromAnsi;
+
+// ED_ABORTDOC: the document ends because the job was cancelled or failed.
+constexpr FLONG kEndDocAbort = 0x1;
+
+struct Document {
+    std::unique_ptr<PageSource> source;
+    std::vector<PageExtent> pages;
+};
+
+bool namesPaper(const PrintOptions& options) {
+    return std::any_of(options.changes.begin(), options.changes.end(), [](const FieldChange& c) {
+        const std::string_view n = c.field->name;
+        return n == "dmPaperSize" || n == "dmPaperWidth" || n == "dmPaperLength" ||
+               n == "dmFormName";
+    });
+}
+
+class Job {
+  public:
+    Job(const PrintOptions& options, fs::path root) : options_(options), root_(std::move(root)) {}
+
+    JobOutcome run();
+
+  private:
+    bool fail(std::string message) {
+        outcome_.exitStatus = kExitFailure;
+        outcome_.message = std::move(message);
+        return false;
+    }
+    bool openPrinter();
+    bool openDocuments();
+    bool buildRecord();
+    bool enableDevice();
+    bool printPages();
+    bool printPage(PageSource& source, std::size_t page, const PageExtent& extent);
+    bool finishJob();
+
+    const PrintOptions& options_;
+    fs::path root_;
+    JobOutcome outcome_;
+    std::unique_ptr<platform::host::HostPrinter> printer_;
+    std::u16string printerName_;
+    std::vector<Document> documents_;
+    std::vector<uint8_t> record_;
+    std::unique_ptr<DriverLibrary> driver_;
+    std::unique_ptr<DeviceSession> session_;
+    std::u16string title_;
+    uint32_t jobId_ = 0;
+    bool driverDocument_ = false;  // DrvStartDoc succeeded; DrvEndDoc is owed
+};
+
+bool Job::openPrinter() {
+    platform::host::Status status;
+    printerName_ = fromAnsi(options_.printer);
+    printer_ = platform::host::openHostPrinter(root_, printerName_, status);
+    if (!printer_) return fail(status.message);
+    const auto driver = printer_->driverInfo();
+    if (!driver) return fail(printer_->lastFailure().message);
+    std::string error;
+    driver_ = DriverLibrary::load(*driver, error);
+    return driver_ ? true : fail(error);
+}
+
+bool Job::openDocuments() {
+    uint64_t budget = kPictureDecodeBudget;
+    for (const std::string& file : options_.files) {
+        std::string error;
+        Document d{openPageSource(file, budget, error), {}};
+        if (!d.source) return fail(error);
+        for (std::size_t p = 0; p < d.source->pageCount(); ++p) {
+            d.pages.push_back(d.source->extent(p));
+        }
+        documents_.push_back(std::move(d));
+    }
+    return true;
+}
+
+bool Job::buildRecord() {
+    std::string error;
+    if (options_.devmodeFile) {
+        auto bytes = readRecordFile(*options_.devmodeFile, error);
+        if (!bytes) return fail(error);
+        record_ = std::move(*bytes);
+    } else {
+        record_ = defaultRecord(*printer_);
+    }
+    if (!applyChanges(record_, options_.changes, error)) return fail(error);
+    if (namesPaper(options_)) return true;
+    std::vector<PageExtent> all;
+    for (const Document& d : documents_) all.insert(all.end(), d.pages.begin(), d.pages.end());
+    const LengthRequest length =
+        requestPaperLength(*printer_, record_, printerName_, all, options_.fit);
+    if (length.cut) {
+        outcome_.notice = "a page is longer than the longest paper the printer takes (" +
+                          std::to_string(length.paperLength / 10) + " mm); it was cut there";
+    }
+    return true;
+}
+
+bool Job::enableDevice() {
+    std::string error;
+    session_ = DeviceSession::open(driver_->entry(), record_, printerName_, printer_->handle(),
+                                   error);
+    if (!session_) return fail(error);
+    watchCancelSignals(&session_->abortFlag());
+    return true;
+}
+
+bool Job::printPage(PageSource& source, std::size_t page, const PageExtent& extent) {
+    const DriverEntry& drv = driver_->entry();
+    SURFOBJ* so = session_->surface();
+    if (!printer_->startPage()) return fail(printer_->lastFailure().message);
+    if (!drv.startPage(so)) return fail("the driver could not start a page");
+    const SurfaceView view = session_->view();
+    const double scale =
+        pageScale(extent, options_.fit, view.width, session_->gdiInfo().ulLogPixelsX);
+    std::string error;
+    if (!source.draw(page, scale, view, error)) return fail(error);
+    if (cancelRequested()) return fail("the job was cancelled");
+    if (!drv.sendPage(so)) {
+        return fail(cancelRequested() ? "the job was cancelled"
+                                      : "the driver could not print a page (out of memory, or "
+                                        "its output to the spooler failed)");
+    }
+    if (!printer_->endPage()) return fail(printer_->lastFailure().message);
+    return true;
+}
+
+bool Job::printPages() {
+    std::size_t total = 0;
+    for (const Document& d : documents_) total += d.pages.size();
+    Progress progress(stderr, total);
+    std::size_t done = 0;
+    for (Document& d : documents_) {
+        for (std::size_t p = 0; p < d.pages.size(); ++p) {
+            progress.page(++done);
+            if (!printPage(*d.source, p, d.pages[p])) return false;
+        }
+        d.source.reset();  // its pages are printed; let its memory go
+    }
+    return true;
+}
+
+bool Job::finishJob() {
+    driverDocument_ = false;
+    if (!driver_->entry().endDoc(session_->surface(), 0)) {
+        return fail("the driver could not finish the document (its output to the spooler "
+                    "failed)");
+    }
+    if (!printer_->endDoc()) {
+        return fail("job " + std::to_string(jobId_) + " failed: " +
+                    printer_->lastFailure().message + "; its bytes are kept in " +
+                    platform::host::spoolFile(root_, jobId_).string());
+    }
+    return true;
+}
+
+JobOutcome Job::run() {
+    if (!openPrinter() || !openDocuments() || !buildRecord() || !enableDevice()) return outcome_;
+    const fs::path first(options_.files.front());
+    title_ = fromAnsi(options_.title.value_or(first.filename().string()));
+    jobId_ = printer_->startDoc(title_, u"RAW");
+    if (jobId_ == 0) {
+        fail(printer_->lastFailure().message);
+        return outcome_;
+    }
+    driverDocument_ = driver_->entry().startDoc(session_->surface(), title_.data(), jobId_);
+    if (!driverDocument_) fail("the driver could not start the document");
+    if (driverDocument_ && printPages()) finishJob();
+    // A job that failed or was cancelled ends the driver's document as aborted; the spooler's
+    // stays open and is failed, its bytes kept, when the printer is closed.
+    if (driverDocument_) driver_->entry().endDoc(session_->surface(), kEndDocAbort);
+    watchCancelSignals(nullptr);
+    return outcome_;
+}
+
+}  // namespace
+
+JobOutcome printJob(const PrintOptions& options, const fs::path& root) {
+    Job job(options, root);
+    JobOutcome outcome = job.run();
+    return outcome;
+}
+
+}  // namespace vem::print
