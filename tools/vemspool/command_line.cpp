@@ -30,9 +30,9 @@ std::optional<Arguments> parseArguments(std::span<char* const> args,
         }
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const auto spec = std::find_if(options.begin(), options.end(),
-                                       [&](const OptionSpec& o) { return o.name == name; });
-        if (spec == options.end()) {
+        const auto known = std::find_if(options.begin(), options.end(),
+                                        [&](const OptionSpec& o) { return o.name == name; });
+        if (known == options.end()) {
             error = "unknown option " + std::string(name);
             return std::nullopt;
         }
@@ -42,12 +42,12 @@ std::optional<Arguments> parseArguments(std::span<char* const> args,
         }
         std::string value;
         if (equals != std::string_view::npos) {
-            if (!spec->takesValue) {
+            if (!known->takesValue) {
                 error = std::string(name) + " takes no value";
                 return std::nullopt;
             }
             value = arg.substr(equals + 1);
-        } else if (spec->takesValue) {
+        } else if (known->takesValue) {
             if (i + 1 >= args.size()) {
                 error = std::string(name) + " needs a value";
                 return std::nullopt;
