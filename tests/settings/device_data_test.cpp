@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "settings/device_data_file.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/memory_printer.h"
 
 namespace vem {
 namespace {
@@ -62,6 +63,27 @@ TEST(DeviceDataHeader, FileLoadNeedsTheWholeHeader) {
     EXPECT_EQ(loaded->rasterDpiX, 203);
     EXPECT_FALSE(LoadDeviceData(write("short.dat", shortFile), u"Kalto KTL-PR100"));
     EXPECT_FALSE(LoadDeviceData((dir / "missing.dat").u16string(), u"Kalto KTL-PR100"));
+}
+
+TEST(DeviceDataHeader, PrinterRegistrationNamesFileAndDriver) {
+    const test::TempDir temp;
+    const fs::path file = temp.path() / "vemrend6.dat";
+    const std::vector<uint8_t> bytes = headerBytes(rasterPrinterHeader());
+    platform::File::openNative(file, platform::FileMode::WriteReplace)
+        .write(bytes.data(), bytes.size());
+
+    test::MemoryPrinter printer;
+    EXPECT_FALSE(LoadPrinterDeviceData(printer, nullptr));  // no driver registration
+    printer.driver = platform::DriverInfo{};
+    printer.driver->name = u"Kalto KTL-PR100";
+    printer.driver->dataFile = file.u16string();
+    printer.info = platform::PrinterInfo{};
+    printer.info->name = std::u16string(40, u'n');
+    std::u16string name;
+    const auto data = LoadPrinterDeviceData(printer, nullptr, &name);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->deviceLength, 8000000);  // completed from the model database
+    EXPECT_EQ(name, std::u16string(31, u'n'));
 }
 
 TEST(ValidateDeviceData, RepairsWhatTheFileGotWrong) {

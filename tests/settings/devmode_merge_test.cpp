@@ -137,6 +137,23 @@ TEST(AdaptDevmodeSize, CopiesTheSmallerPartsAndKeepsTheTargetsSizes) {
     EXPECT_FALSE(AdaptDevmodeSize(incoming, small).adapted);
 }
 
+TEST(MergeDevmode, OldSizeRecordsBringTheirPrivatePartAfterTheirPublicPart) {
+    Merge m;
+    m.incoming.dm.dmSize = 188;
+    m.incoming.dm.dmSpecVersion = 0x0320;
+    m.incoming.dm.dmFields = DM_ORIENTATION;
+    m.incoming.dm.dmOrientation = DMORIENT_LANDSCAPE;
+    m.incoming.priv.ditherMethod = 6;
+    std::vector<uint8_t> bytes(188 + kPrivateDevmodeSize);
+    std::memcpy(bytes.data(), &m.incoming.dm, 188);
+    std::memcpy(bytes.data() + 188, &m.incoming.priv, kPrivateDevmodeSize);
+    EXPECT_EQ(MergeDevmode(&m.printer, &m.data, bytes, &m.target), 0u);
+    EXPECT_EQ(m.target.dm.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(m.target.dm.dmSize, 220);
+    EXPECT_EQ(m.target.dm.dmSpecVersion, 0x0401);
+    EXPECT_EQ(m.target.priv.ditherMethod, 6u);
+}
+
 TEST(MergeDevmode, RecordsThatAreNotTakenChangeNothing) {
     Merge m;
     m.incoming.dm.dmSize = 200;
