@@ -1,6 +1,7 @@
 // The installed paper: stored as "InstalledForm", derived from a stock, or the default paper.
 #include <cstring>
 
+#include "platform/errors.h"
 #include "platform/printer.h"
 #include "settings/lengths.h"
 #include "settings/paper_stocks.h"
@@ -34,7 +35,7 @@ bool ReadInstalledPaper(platform::Printer& printer, InstalledPaper& paper) {
 
 bool WriteInstalledPaper(platform::Printer& printer, const InstalledPaper& paper) {
     return printer.setData(kInstalledPaperValue, platform::kRegBinary, &paper, kPaperStockSize) ==
-           0;
+           platform::kErrorSuccess;
 }
 
 InstalledPaper installedPaperFromStock(const PaperStock& stock) {
