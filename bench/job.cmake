@@ -1,0 +1,14 @@
+# Whole jobs: the inputs of the peer comparisons (scripts/bench-job.sh) and, once the rendering
+# library is there, a page from surface to printer bytes in one process.
+add_executable(bench_job_pictures ${CMAKE_CURRENT_LIST_DIR}/job_pictures.cpp)
+target_link_libraries(bench_job_pictures PRIVATE vem_imaging vem_bench_workloads)
+
+if(TARGET vemrend6 AND TARGET vem_print_engine)
+    add_executable(bench_job ${CMAKE_CURRENT_LIST_DIR}/job_bench.cpp)
+    target_link_libraries(bench_job PRIVATE vem_print_engine vem_print_core vem_bench_workloads
+                          benchmark::benchmark)
+    target_compile_definitions(bench_job PRIVATE
+        VEMREND6_PATH_U="$<TARGET_FILE:vemrend6>"
+        VEM_DEVICE_DATA_FILE_U="${VEM_DEVICE_DATA_FILE}")
+    add_dependencies(bench_job vemrend6 vem_device_data)
+endif()
