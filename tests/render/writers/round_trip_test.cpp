@@ -102,5 +102,55 @@ TEST_F(Copies, EveryCopyIsFramedByThePageHooks) {
     for (const BitPlane& copy : decoded.pages) EXPECT_EQ(copy.bits, page);
 }
 
+class Limits : public WriterTest {};
+
+TEST_F(Limits, PagesTallerThanSixteenBitsOfRows) {
+    const int rows = 70000;
+    const auto page = randomPage(1, rows, 21);
+    for (const uint32_t language : {kLanguageEscPos, kLanguageTspl, kLanguageZpl}) {
+        SCOPED_TRACE(language);
+        writerFor(language)->writePageImage(job(), packed(page, rows));
+        const auto stream = sent();
+        std::string framed = language == kLanguageTspl ? "" : "^XA";
+        framed.append(stream.begin(), stream.end());
+        framed += language == kLanguageTspl ? "\r\nPRINT 1,1\r\n" : "^XZ";
+        const auto bytes =
+            std::span(reinterpret_cast<const uint8_t*>(framed.data()), framed.size());
+        const DecodedStream decoded = language == kLanguageEscPos ? decodeEscPos(stream)
+                                      : language == kLanguageTspl ? decodeTspl(bytes)
+                                                                  : decodeZpl(bytes);
+        ASSERT_TRUE(decoded.ok()) << decoded.error;
+        ASSERT_EQ(decoded.pages.size(), 1u);
+        EXPECT_TRUE(std::equal(page.begin(), page.end(), decoded.pages[0].bits.begin()));
+    }
+    // The VML record holds the height in 16 bits: such a page is refused whole.
+    writerFor(kLanguageVml)->writePageImage(job(), packed(page, rows));
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(handOverFiles().empty());
+}
+
+TEST_F(Limits, NothingReachesTheSpoolerAfterAFailedWrite) {
+    const auto page = randomPage(72, 2000, 4);
+    for (const uint32_t language : {kLanguageVml, kLanguageEscPos, kLanguageTspl, kLanguageZpl}) {
+        SCOPED_TRACE(language);
+        MemoryPrinter failing;
+        failing.startDoc(u"failing", u"RAW");
+        const uint64_t budget = language == kLanguageVml ? 8 : 1000;  // VML sends 8-byte references
+        failing.writeBudget = budget;
+        OutputBuffer out(failing, language);
+        JobContext context = job();
+        JobContext failingJob{context.settings,  context.paper,         context.device,
+                              context.renderDpi, context.jobId,         out,
+                              context.process,   context.handOverFolder};
+        settings.dm.dmCopies = 2;
+        writerFor(language)->writeCommandHook(failingJob, CommandPhase::JobStart);
+        writerFor(language)->writePage(failingJob, packed(page, 2000));
+        out.flushOutput();
+        writerFor(language)->writeCommandHook(failingJob, CommandPhase::JobEnd);
+        EXPECT_FALSE(out.flushOutput());
+        EXPECT_EQ(failing.documents.back().size(), budget);
+    }
+}
+
 }  // namespace
 }  // namespace vem::test
