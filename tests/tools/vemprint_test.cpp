@@ -60,6 +60,8 @@ TEST(VemprintCommandLine, RefusesBadArguments) {
         {{"-p", "P", "--set", "dmCopies=40000", "a"}, "from -32768 to 32767"},
         {{"-p", "P", "--set", "languageIndex=-1", "a"}, "from 0 to 4294967295"},
         {{"-p", "P", "--set", "printWidth=12abc", "a"}, "not a number"},
+        {{"-p", "P", "--set", "printWidth= 12", "a"}, "not a number"},
+        {{"-p", "P", "--set", "printWidth=0x", "a"}, "not a number"},
         {{"-p", "P", "--set", "dmFormName=" + std::string(32, 'x'), "a"}, "shorter than 32"},
         {{"-p", "P", "--root=", "a"}, "--root needs a folder"},
     };
@@ -89,14 +91,14 @@ bool set(std::vector<uint8_t>& record, const std::string& assignment, std::strin
 TEST(VemprintRecordFields, LayChangesIntoTheRecord) {
     std::vector<uint8_t> record = templateBytes();
     std::string error;
-    for (const char* a : {"ditherMethod=0x3", "caContrast=-20", "caBrightness=15",
+    for (const char* a : {"ditherMethod=0x3", "caContrast=-020", "caBrightness=15",
                           "userCommands[1]=SET CUT ON", "dmCopies=3", "dmFormName=Roll",
                           "languageIndex=2", "feedAfterDistance=-1", "printWidth=48000"}) {
         ASSERT_TRUE(set(record, a, error)) << a << ": " << error;
     }
     const Devmode d = asDevmode(record);
     EXPECT_EQ(d.priv.ditherMethod, 3u);
-    EXPECT_EQ(d.priv.colorAdjustment.caContrast, -20);
+    EXPECT_EQ(d.priv.colorAdjustment.caContrast, -20);  // decimal despite the leading 0
     EXPECT_EQ(d.priv.colorAdjustment.caBrightness, 15);
     EXPECT_EQ(std::u16string(d.priv.userCommands[1]), u"SET CUT ON");
     EXPECT_EQ(d.priv.userCommands[0][0], 0);

@@ -128,14 +128,16 @@ std::size_t byteSize(const RecordField& f) {
     }
 }
 
-// A whole number in decimal or 0x hex, with an optional minus sign.
+// A whole number in decimal or 0x hex, with an optional minus sign (a leading 0 is not octal).
 std::optional<int64_t> parseNumber(const std::string& text) {
-    if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0]))) {
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    if (text.size() <= digits || !std::isxdigit(static_cast<unsigned char>(text[digits]))) {
         return std::nullopt;
     }
+    const bool hex = text.compare(digits, 2, "0x") == 0 || text.compare(digits, 2, "0X") == 0;
     errno = 0;
     char* end = nullptr;
-    const long long n = std::strtoll(text.c_str(), &end, 0);
+    const long long n = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
     if (errno != 0 || *end != '\0') return std::nullopt;
     return n;
 }
