@@ -150,4 +150,32 @@ Surface makeLabelSurface(int32_t width, int32_t height) {
     return draw(width, height, kLabelWidth, kLabelHeight, labelAt);
 }
 
+const Surface& workloadSurface(Workload workload) {
+    switch (workload) {
+        case Workload::W1: {
+            static const Surface w1 = makeReceiptSurface();
+            return w1;
+        }
+        case Workload::W2: {
+            static const Surface w2 = makeReceiptSurface(2 * kReceiptWidth, 2 * kReceiptHeight);
+            return w2;
+        }
+        default: {
+            static const Surface w3 = makeLabelSurface();
+            return w3;
+        }
+    }
+}
+
+const char* workloadName(Workload workload) {
+    switch (workload) {
+        case Workload::W1:
+            return "W1";
+        case Workload::W2:
+            return "W2";
+        default:
+            return "W3";
+    }
+}
+
 }  // namespace vem::bench

@@ -36,4 +36,9 @@ Surface makeReceiptSurface(int32_t width = kReceiptWidth, int32_t height = kRece
 // A label: a frame, large and small text, a bar code and a photo block.
 Surface makeLabelSurface(int32_t width = kLabelWidth, int32_t height = kLabelHeight);
 
+// The three benchmark pages, each drawn on first use and kept for the life of the process.
+enum class Workload { W1, W2, W3 };
+const Surface& workloadSurface(Workload workload);
+const char* workloadName(Workload workload);  // "W1", "W2", "W3"
+
 }  // namespace vem::bench

@@ -5,6 +5,7 @@
 // thresholds is integer, so the result is the same on every platform.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <new>
 #include <optional>
 #include <vector>
@@ -21,25 +22,28 @@ constexpr int kBox = 8;
 constexpr int kNoSplitThreshold = 128;
 
 // The level t that maximises the between-class variance of {<= t} and {> t}, the lowest one on a
-// tie; nothing when fewer than two levels occur. `counts` is a 256-entry histogram whose levels
-// all lie in lo..hi.
+// tie; nothing when fewer than two levels occur. `levels` lists, in ascending order, the levels
+// whose count in the 256-entry histogram `counts` is not zero.
 template <typename Count>
-std::optional<int> otsuThreshold(const Count* counts, int lo = 0, int hi = 255) {
-    double total = 0, sum = 0;
-    for (int v = lo; v <= hi; ++v) {
-        total += static_cast<double>(counts[v]);
-        sum += static_cast<double>(counts[v]) * v;
+std::optional<int> otsuThreshold(const Count* counts, const uint8_t* levels, int levelCount) {
+    // Counts and sums are exact integers (at most 2^30 pixels of 255); only the criterion is
+    // worked out in floating point.
+    uint64_t total = 0, sum = 0;
+    for (int i = 0; i < levelCount; ++i) {
+        total += counts[levels[i]];
+        sum += static_cast<uint64_t>(counts[levels[i]]) * levels[i];
     }
-    double n0 = 0, s0 = 0, best = -1;
+    uint64_t n0 = 0, s0 = 0;
+    double best = -1;
     std::optional<int> threshold;
-    for (int t = lo; t < hi; ++t) {
-        if (counts[t] == 0) continue;
-        n0 += static_cast<double>(counts[t]);
-        s0 += static_cast<double>(counts[t]) * t;
-        const double n1 = total - n0;
-        if (n1 <= 0) break;
-        const double d = s0 * total - sum * n0;
-        const double between = d * d / (n0 * n1);
+    for (int i = 0; i + 1 < levelCount; ++i) {
+        const uint8_t t = levels[i];
+        n0 += counts[t];
+        s0 += static_cast<uint64_t>(counts[t]) * t;
+        const uint64_t n1 = total - n0;
+        const double d = static_cast<double>(s0) * static_cast<double>(total) -
+                         static_cast<double>(sum) * static_cast<double>(n0);
+        const double between = d * d / (static_cast<double>(n0) * static_cast<double>(n1));
         if (between > best) {
             best = between;
             threshold = t;
@@ -49,30 +53,59 @@ std::optional<int> otsuThreshold(const Count* counts, int lo = 0, int hi = 255) 
 }
 
 int pageThreshold(const PageRaster& r) {
-    std::array<uint64_t, 256> counts{};
+    // Four histograms, so that runs of one value (a white page) do not wait on one counter.
+    std::array<std::array<uint64_t, 256>, 4> partial{};
     for (int32_t y = 0; y < r.height; ++y) {
         const uint8_t* p = r.row(y);
-        for (int32_t x = 0; x < r.width; ++x) ++counts[p[x]];
+        int32_t x = 0;
+        for (; x + 4 <= r.width; x += 4) {
+            ++partial[0][p[x]];
+            ++partial[1][p[x + 1]];
+            ++partial[2][p[x + 2]];
+            ++partial[3][p[x + 3]];
+        }
+        for (; x < r.width; ++x) ++partial[0][p[x]];
     }
-    return otsuThreshold(counts.data()).value_or(kNoSplitThreshold);
+    std::array<uint64_t, 256> counts{};
+    std::array<uint8_t, 256> levels{};
+    int levelCount = 0;
+    for (int v = 0; v < 256; ++v) {
+        for (const auto& h : partial) counts[v] += h[v];
+        if (counts[v] != 0) levels[levelCount++] = static_cast<uint8_t>(v);
+    }
+    return otsuThreshold(counts.data(), levels.data(), levelCount).value_or(kNoSplitThreshold);
 }
 
 // Twice the blended threshold of the box whose lower-left pixel is (x0, bottom row ky0).
 int boxThreshold2(const PageRaster& r, int32_t x0, int32_t ky0, int global) {
     const int32_t x1 = std::min(x0 + kBox, r.width);
     const int32_t ky1 = std::min(ky0 + kBox, r.height);
+    // Most boxes of a page hold one value (white paper): find that out before counting.
+    const uint8_t first = r.row(r.height - 1 - ky0)[x0];
+    bool uniform = true;
+    for (int32_t ky = ky0; ky < ky1 && uniform; ++ky) {
+        const uint8_t* p = r.row(r.height - 1 - ky);
+        for (int32_t x = x0; x < x1; ++x) uniform &= p[x] == first;
+    }
+    if (uniform) return 2 * global;
+    // A box has at most 64 levels; a bit per level lists them in order without a 256-step scan.
     std::array<uint8_t, 256> counts{};
-    int lo = 255, hi = 0;
+    uint64_t present[4] = {};
     for (int32_t ky = ky0; ky < ky1; ++ky) {
         const uint8_t* p = r.row(r.height - 1 - ky);
         for (int32_t x = x0; x < x1; ++x) {
             ++counts[p[x]];
-            lo = std::min<int>(lo, p[x]);
-            hi = std::max<int>(hi, p[x]);
+            present[p[x] >> 6] |= uint64_t{1} << (p[x] & 63);
         }
     }
-    const int local = lo == hi ? global : otsuThreshold(counts.data(), lo, hi).value_or(global);
-    return local + global;
+    uint8_t levels[kBox * kBox];
+    int levelCount = 0;
+    for (int word = 0; word < 4; ++word) {
+        for (uint64_t bits = present[word]; bits != 0; bits &= bits - 1) {
+            levels[levelCount++] = static_cast<uint8_t>(64 * word + std::countr_zero(bits));
+        }
+    }
+    return otsuThreshold(counts.data(), levels, levelCount).value_or(global) + global;
 }
 
 // Where a pixel lies between two box centres: the lower box and the weight (0..16) of the next.

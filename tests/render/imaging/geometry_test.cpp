@@ -268,13 +268,18 @@ TEST(TrimBlankRows, KeepsTenRowsOfLongMargins) {
         int mode, top, marks, bottom;
         int keptTop, keptBottom;  // blank rows kept above and below the marks
     } cases[] = {
-        {3, 15, 30, 500, 10, 10}, {3, 15, 1, 500, 10, 30},  // the 20 rows after the trimmed top are
-                                                            // left to the bottom trim
-        {1, 8, 3, 40, 0, 40},     {1, 11, 3, 0, 10, 0},     {2, 0, 1, 99, 0, 30},
+        {3, 15, 30, 500, 10, 10},
+        {3, 15, 1, 500, 10, 30},  // the 20 rows after the trimmed top are
+                                  // left to the bottom trim
+        {1, 8, 3, 40, 0, 40},
+        {1, 11, 3, 0, 10, 0},
+        {2, 0, 1, 99, 0, 30},
         {2, 30, 40, 10, 30, 0},  // a margin of 10 rows or fewer goes completely
-        {2, 30, 40, 11, 30, 10},  {3, 10, 2, 10, 0, 10},  // rows 10..30 are out of the bottom
-                                                          // trim's reach
-        {0, 15, 1, 500, 15, 500}, {4, 15, 1, 500, 15, 500},
+        {2, 30, 40, 11, 30, 10},
+        {3, 10, 2, 10, 0, 10},  // rows 10..30 are out of the bottom
+                                // trim's reach
+        {0, 15, 1, 500, 15, 500},
+        {4, 15, 1, 500, 15, 500},
     };
     for (const auto& c : cases) {
         auto r = rasterOf(receiptRows(c.top, c.marks, c.bottom), 0);

@@ -181,6 +181,85 @@ TEST(Halftone, BayerMatrixIsAnchoredAtTheBottomLeft) {
     EXPECT_EQ(white, 8);
 }
 
+// The adaptive threshold the long way: full 256-level scans for every box, every pixel's
+// threshold from the four box centres around it (boxes counted from the bottom-left).
+int plainOtsu(const std::vector<uint64_t>& counts, int none) {
+    double total = 0, sum = 0;
+    for (int v = 0; v < 256; ++v) {
+        total += static_cast<double>(counts[v]);
+        sum += static_cast<double>(counts[v]) * v;
+    }
+    double n0 = 0, s0 = 0, best = -1;
+    int threshold = none;
+    for (int t = 0; t < 255; ++t) {
+        n0 += static_cast<double>(counts[t]);
+        s0 += static_cast<double>(counts[t]) * t;
+        if (n0 == 0 || n0 == total) continue;
+        const double d = s0 * total - sum * n0;
+        const double between = d * d / (n0 * (total - n0));
+        if (between > best) {
+            best = between;
+            threshold = t;
+        }
+    }
+    return threshold;
+}
+
+Rows plainAdaptive(const Rows& px) {
+    const int h = static_cast<int>(px.size()), w = static_cast<int>(px[0].size());
+    auto at = [&](int x, int ky) { return px[h - 1 - ky][x]; };
+    std::vector<uint64_t> all(256);
+    for (const auto& row : px) {
+        for (uint8_t v : row) ++all[v];
+    }
+    const int global = plainOtsu(all, 128);
+    const int bw = (w + 7) / 8, bh = (h + 7) / 8;
+    std::vector<std::vector<int>> t2(bh, std::vector<int>(bw));
+    for (int j = 0; j < bh; ++j) {
+        for (int i = 0; i < bw; ++i) {
+            std::vector<uint64_t> counts(256);
+            for (int ky = 8 * j; ky < std::min(8 * j + 8, h); ++ky) {
+                for (int x = 8 * i; x < std::min(8 * i + 8, w); ++x) ++counts[at(x, ky)];
+            }
+            t2[j][i] = plainOtsu(counts, global) + global;
+        }
+    }
+    auto blend = [](int pixel, int boxes) {
+        const int pos = 2 * pixel - 7;  // half pixels from the first box centre
+        std::pair<int, int> b{pos > 0 ? pos / 16 : 0, pos > 0 ? pos % 16 : 0};
+        if (b.first >= boxes - 1) b = {boxes - 1, 0};
+        return b;
+    };
+    Rows out(h, std::vector<uint8_t>(w));
+    for (int ky = 0; ky < h; ++ky) {
+        const auto [j, fy] = blend(ky, bh);
+        for (int x = 0; x < w; ++x) {
+            const auto [i, fx] = blend(x, bw);
+            const int j1 = std::min(j + 1, bh - 1), i1 = std::min(i + 1, bw - 1);
+            const int t = t2[j][i] * (16 - fx) * (16 - fy) + t2[j][i1] * fx * (16 - fy) +
+                          t2[j1][i] * (16 - fx) * fy + t2[j1][i1] * fx * fy;
+            out[h - 1 - ky][x] = 512 * at(x, ky) > t ? 255 : 0;
+        }
+    }
+    return out;
+}
+
+TEST(AdaptiveThreshold, MatchesThePlainImplementation) {
+    const int sizes[][2] = {{1, 1}, {5, 3}, {8, 8}, {9, 17}, {40, 23}, {64, 64}};
+    for (const auto& size : sizes) {
+        for (int levels : {2, 5, 256}) {
+            auto page = test::randomRaster(size[0], size[1], static_cast<uint32_t>(levels), levels);
+            // A uniform band, so that boxes with one value occur as well.
+            for (int y = 0; y < std::min(size[1], 9); ++y)
+                std::fill(page.row(y), page.row(y) + size[0], 200);
+            const Rows expected = plainAdaptive(pixelsOf(page));
+            ASSERT_TRUE(halftonePage(page, 1, 1));
+            EXPECT_EQ(pixelsOf(page), expected)
+                << size[0] << "x" << size[1] << " levels " << levels;
+        }
+    }
+}
+
 TEST(AdaptiveThreshold, KeepsBlackAndWhitePagesAsTheyAre) {
     for (uint32_t seed = 1; seed <= 4; ++seed) {
         auto page = test::randomRaster(45, 31, seed, 2);
@@ -228,6 +307,33 @@ TEST(Reduction, SizesAndTheRuleForHalfWhiteBlocks) {
     ASSERT_TRUE(reducePage(page, 2));
     EXPECT_EQ(pixelsOf(page), (Rows{{255, 0, 255}, {0, 0, 0}}));
     EXPECT_EQ(test::fillerOf(page), (std::vector<uint8_t>{0, 0}));
+}
+
+// Blocks anchored at the bottom-left; white when more than half the block's value is there.
+Rows plainReduce(const Rows& px, int f) {
+    const int h = static_cast<int>(px.size()), w = static_cast<int>(px[0].size());
+    Rows out(h / f, std::vector<uint8_t>(w / f));
+    for (int ty = 0; ty < h / f; ++ty) {
+        for (int tx = 0; tx < w / f; ++tx) {
+            int sum = 0;
+            for (int dy = 0; dy < f; ++dy) {
+                for (int dx = 0; dx < f; ++dx) sum += px[h % f + ty * f + dy][tx * f + dx];
+            }
+            out[ty][tx] = 2 * sum > 255 * f * f ? 255 : 0;
+        }
+    }
+    return out;
+}
+
+TEST(Reduction, EveryFactorMatchesThePlainImplementation) {
+    for (int f = 1; f <= 4; ++f) {
+        for (int levels : {2, 256}) {
+            auto page = test::randomRaster(23, 18, static_cast<uint32_t>(f * levels), levels);
+            const Rows expected = plainReduce(pixelsOf(page), f);
+            ASSERT_TRUE(reducePage(page, f));
+            EXPECT_EQ(pixelsOf(page), expected) << "factor " << f << " levels " << levels;
+        }
+    }
 }
 
 TEST(Halftone, BadFactorsAndMissingMemoryLeaveThePage) {
