@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "settings/device_data_file.h"
 #include "settings/devmode.h"
+#include "settings/document_settings.h"
 
 namespace vem::print {
 
@@ -49,9 +51,15 @@ std::optional<std::vector<uint8_t>> readRecordFile(const std::string& path, std:
 std::vector<uint8_t> defaultRecord(platform::Printer& printer) {
     const auto info = printer.printerInfo();
     if (info && !info->devmode.empty()) return paddedRecord(info->devmode);
-    const Devmode& t = devmodeTemplate();
-    const auto* p = reinterpret_cast<const uint8_t*>(&t);
-    return std::vector<uint8_t>(p, p + sizeof t);
+    // What the interface library would give an application: the model's defaults. The bare
+    // template would override them (its private part is valid), printing VML with no paper saving
+    // on every printer.
+    Devmode record = devmodeTemplate();
+    if (auto data = LoadPrinterDeviceData(printer, nullptr)) {
+        record = BuildInterfaceSettings(printer, *data, {});
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(&record);
+    return std::vector<uint8_t>(p, p + sizeof record);
 }
 
 bool applyChanges(std::vector<uint8_t>& record, std::span<const FieldChange> changes,

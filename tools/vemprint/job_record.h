@@ -25,7 +25,8 @@ std::vector<uint8_t> paddedRecord(std::span<const uint8_t> bytes);
 // larger than kMaxRecordFileBytes.
 std::optional<std::vector<uint8_t>> readRecordFile(const std::string& path, std::string& error);
 
-// The printer's stored default record, or the template when it has none.
+// The printer's stored default record; when it has none, the default record of its model as the
+// interface library builds it (the template only when the device data cannot be read).
 std::vector<uint8_t> defaultRecord(platform::Printer& printer);
 
 // Applies the changes in order; false, with `error` set, at the first that does not fit.

@@ -1,0 +1,249 @@
+// vemprint and vemspool end to end on a temporary print system, with the rendering library built
+// here: known pictures in every printer language, copies, capture files, failing ports and
+// refused input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "settings/devmode.h"
+#include "tests/e2e/print_system.h"
+#include "tests/support/escpos_decoder.h"
+#include "tests/support/tspl_decoder.h"
+#include "tests/support/vml_decoder.h"
+#include "tests/support/zpl_decoder.h"
+
+namespace vem::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The model's 72 mm continuous paper and its 80 mm print head at 203 dpi.
+constexpr int kSurfaceWidth = 575;
+constexpr int kDeviceWidth = 639;
+
+std::span<const uint8_t> bytesOf(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// The pages of a job in the language's own terms, whatever carries them.
+DecodedStream decodePages(uint32_t language, const PrintSystem& system, const std::string& port) {
+    const std::string stream = system.port(port);
+    switch (language) {
+        case kLanguageEscPos:
+            return decodeEscPos(bytesOf(stream));
+        case kLanguageTspl:
+            return decodeTspl(bytesOf(stream));
+        case kLanguageZpl:
+            return decodeZpl(bytesOf(stream));
+        default:
+            break;
+    }
+    DecodedStream pages;
+    const VmlReferences refs = decodeVmlReferences(bytesOf(stream));
+    pages.error = refs.error;
+    const auto records = system.vmlPageRecords();
+    if (refs.ok() && refs.recordSizes.size() != records.size()) {
+        pages.error = "the stream refers to " + std::to_string(refs.recordSizes.size()) +
+                      " pages, the hand-over folder holds " + std::to_string(records.size());
+    }
+    for (const std::string& r : records) {
+        VmlPageRecord record = decodeVmlPageRecord(bytesOf(r));
+        if (!record.ok()) pages.error = record.error;
+        pages.pages.push_back(std::move(record.image));
+    }
+    return pages;
+}
+
+class PrintE2eTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        system_.addPrinter("P", "out.prn");
+        writePicture(picture());
+    }
+    fs::path picture() const { return system_.folder() / "picture.ppm"; }
+
+    // Prints the picture pixel for pixel with the settings given; the job must succeed.
+    void printPicture(std::vector<std::string> settings) {
+        std::vector<std::string> args = {"-p", "P", "--fit", "none"};
+        for (const std::string& s : settings) args.insert(args.end(), {"--set", s});
+        args.push_back(picture().string());
+        const RunResult r = system_.vemprint(args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+
+    PrintSystem system_;
+};
+
+struct Language {
+    uint32_t index;
+    const char* name;
+};
+constexpr Language kLanguages[] = {
+    {kLanguageEscPos, "ESC/POS"}, {kLanguageTspl, "TSPL"}, {kLanguageZpl, "ZPL"}, {kLanguageVml, "VML"}};
+
+TEST_F(PrintE2eTest, PictureComesOutAsThePredictedPageInEveryLanguage) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        printPicture({"languageIndex=" + std::to_string(language.index)});
+        const DecodedStream pages = decodePages(language.index, system_, "out.prn");
+        ASSERT_TRUE(pages.ok()) << pages.error;
+        ASSERT_EQ(pages.pages.size(), 1u);
+        EXPECT_EQ(pages.pages[0], expectedPage(language.index, kSurfaceWidth, kDeviceWidth));
+        std::error_code ec;
+        fs::remove_all(system_.root() / "c" / "prtmonlog", ec);
+    }
+}
+
+// Copies come from the settings record: the driver repeats the page (ESC/POS: with the page
+// commands in between; VML: one hand-over record per copy). A record cannot ask for 0 copies:
+// the settings merge refuses it and the default of one copy stays.
+TEST_F(PrintE2eTest, CopiesFromTheRecord) {
+    const struct {
+        Language language;
+        int copies;
+        std::size_t pages;
+    } cases[] = {{kLanguages[0], 3, 3}, {kLanguages[3], 3, 3}, {kLanguages[1], 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.name);
+        printPicture({"languageIndex=" + std::to_string(c.language.index),
+                      "dmCopies=" + std::to_string(c.copies)});
+        const DecodedStream pages = decodePages(c.language.index, system_, "out.prn");
+        ASSERT_TRUE(pages.ok()) << pages.error;
+        ASSERT_EQ(pages.pages.size(), c.pages);
+        for (const BitPlane& page : pages.pages) {
+            EXPECT_EQ(page, expectedPage(c.language.index, kSurfaceWidth, kDeviceWidth));
+        }
+    }
+}
+
+TEST_F(PrintE2eTest, CaptureFileFollowsRecordPrinterCode) {
+    const fs::path logs = system_.root() / "c" / "logs";
+    ASSERT_EQ(system_.vemspool({"set-data", "P", "LogFolder", "--string", "c:\\logs"}).exit, 0);
+    printPicture({});
+    EXPECT_FALSE(fs::exists(logs)) << "logging is off";
+
+    ASSERT_EQ(system_.vemspool({"set-data", "P", "PPDataFlags", "--dword", "0x8"}).exit, 0);
+    const RunResult r = system_.vemprint(
+        {"-p", "P", "--fit", "none", "--title", "receipt 7", picture().string()});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(readFile(logs / "receipt 7.prt"), system_.port("out.prn"));
+
+    // A title that names other folders still gives one file inside the log folder.
+    ASSERT_EQ(system_.vemprint({"-p", "P", "--title", "../../c:/escape", picture().string()}).exit,
+              0);
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(system_.root())) {
+        if (entry.path().extension() != ".prt") continue;
+        ++files;
+        EXPECT_EQ(entry.path().parent_path(), logs) << entry.path();
+    }
+    EXPECT_EQ(files, 2u);
+}
+
+TEST_F(PrintE2eTest, PortThatFailsFailsTheJobAndKeepsItsBytes) {
+    ASSERT_EQ(system_.vemspool({"add-printer", "Broken", "--driver", kDriverName, "--port",
+                                (system_.folder() / "no-such-folder" / "out.prn").string()})
+                  .exit,
+              0);
+    const RunResult r = system_.vemprint({"-p", "Broken", picture().string()});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("job 1 failed"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(system_.jobs("Broken").find("failed"), std::string::npos);
+    EXPECT_GT(fs::file_size(system_.root() / "spool" / "1"), 0u);
+}
+
+// Settings records of any size and content: the driver merges what it can and the job prints
+// (the bare template, whose private part is valid, asks for VML).
+TEST_F(PrintE2eTest, AnyDevmodeFileEitherPrintsOrIsRefusedWithAMessage) {
+    const Devmode& t = devmodeTemplate();
+    const std::string full(reinterpret_cast<const char*>(&t), sizeof t);
+    std::string huge = full.substr(0, 100);
+    const uint16_t big[2] = {65535, 65535};
+    std::memcpy(huge.data() + offsetof(DEVMODEW, dmSize), big, sizeof big);
+    std::string noise(5000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int exit;
+    } cases[] = {
+        {"full", full, 0},          {"cut", full.substr(0, 300), 0}, {"tiny", "abc", 0},
+        {"huge sizes", huge, 0},    {"noise", noise, 0},             {"empty", "", 1},
+        {"too large", std::string(2 << 20, 'x'), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = system_.folder() / "record.bin";
+        writeFile(file, c.bytes);
+        const RunResult r =
+            system_.vemprint({"-p", "P", "--devmode", file.string(), picture().string()});
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        if (c.exit == 0) {
+            const std::string out = system_.port("out.prn");
+            EXPECT_TRUE(decodeEscPos(bytesOf(out)).ok() || decodeVmlReferences(bytesOf(out)).ok());
+        } else {
+            EXPECT_NE(r.err.find("settings record"), std::string::npos) << r.err;
+        }
+    }
+}
+
+// Input that cannot print is refused with one line and a failure status before any job exists.
+TEST_F(PrintE2eTest, RefusesWhatCannotPrint) {
+    writeFile(system_.folder() / "empty.png", "");
+    writeFile(system_.folder() / "bad.pdf", "%PDF-1.7\nthis is not a PDF\n");
+    writeFile(system_.folder() / "huge.ppm", "P6\n60000 60000\n255\n");
+    const std::string dir = system_.folder().string() + "/";
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+        const char* message;
+    } cases[] = {
+        {{"-p", "P", dir + "empty.png"}, 1, "is empty"},
+        {{"-p", "P", dir + "bad.pdf"}, 1, "not a readable PDF"},
+        {{"-p", "P", dir + "huge.ppm"}, 1, "pixels a side"},
+        {{"-p", "P", dir + "missing.png"}, 1, "cannot read"},
+        {{"-p", "Nobody", picture().string()}, 1, "Nobody"},
+        {{"-p", "P", "--set", "dmCopies=x", picture().string()}, 2, "not a number"},
+        {{picture().string()}, 2, "no printer"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = system_.vemprint(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.message << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(system_.jobs("P"), "");
+}
+
+TEST_F(PrintE2eTest, DriverFilesMissingFromTheDriverDirectory) {
+    fs::path drivers = system_.root() / "drivers";
+    for (const auto& entry : fs::directory_iterator(drivers)) drivers = entry.path();
+    for (const char* file : {"libvemrend6.so", "vemrend6.dat"}) {
+        fs::rename(drivers / file, system_.folder() / file);
+        const RunResult r = system_.vemprint({"-p", "P", picture().string()});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.err.find("missing from the driver directory"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        fs::rename(system_.folder() / file, drivers / file);
+    }
+    EXPECT_EQ(system_.jobs("P"), "");
+}
+
+// The sample receipt scaled to the paper width prints as one long receipt, not cut at the
+// stock's length.
+TEST_F(PrintE2eTest, SampleReceiptPdfPrintsAsOneReceipt) {
+    const RunResult r = system_.vemprint({"-p", "P", VEM_SAMPLES_DIR "/receipt.pdf"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const DecodedStream pages = decodeEscPos(bytesOf(system_.port("out.prn")));
+    ASSERT_TRUE(pages.ok()) << pages.error;
+    ASSERT_EQ(pages.pages.size(), 1u);
+    EXPECT_EQ(pages.pages[0].bytesPerRow, 72u);
+    EXPECT_GT(pages.pages[0].rows, 200u);
+    EXPECT_TRUE(std::any_of(pages.pages[0].bits.begin(), pages.pages[0].bits.end(),
+                            [](uint8_t b) { return b != 0; }));
+}
+
+}  // namespace
+}  // namespace vem::test
