@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "tools/vemprint/command_line.h"
+#include "tools/vemprint/huge_pages.h"
 #include "tools/vemprint/print_job.h"
 
 namespace {
@@ -43,6 +44,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vem::print::prepareMemory(argv);
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
