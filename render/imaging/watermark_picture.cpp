@@ -7,6 +7,27 @@
 #include "platform/files.h"
 #include "render/imaging/watermark.h"
 
+namespace {
+
+// The decoder sizes some buffers from lengths in the file before it has read the data they
+// describe (a PNG data chunk may claim 2 GB in a 100-byte file). Every allocation it makes goes
+// through these, which refuse anything larger than twice the biggest buffer a picture within the
+// limits needs (a 16-bit RGBA PNG at the pixel limit inflates to 256 MB and a row byte each).
+constexpr std::size_t kMaxDecoderAllocation = std::size_t(512) << 20;
+
+void* boundedMalloc(std::size_t size) {
+    return size > kMaxDecoderAllocation ? nullptr : std::malloc(size);
+}
+
+void* boundedRealloc(void* p, std::size_t size) {
+    return size > kMaxDecoderAllocation ? nullptr : std::realloc(p, size);
+}
+
+}  // namespace
+
+#define STBI_MALLOC(size) boundedMalloc(size)
+#define STBI_REALLOC(p, size) boundedRealloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
