@@ -1,44 +1,36 @@
-// The heap settings and the one restart that asks the C library for transparent huge pages.
+// The heap settings and the huge-page range the job's page buffers come from.
 #include "tools/vemprint/huge_pages.h"
 
 #include <malloc.h>
-#include <unistd.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 namespace vem::print {
 
 namespace {
 
-constexpr const char* kTunable = "glibc.malloc.hugetlb=1";
-
-// "always [madvise] never": huge pages only for memory that asks for them.
-bool hugePagesOnRequest() {
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string modes;
-    std::getline(in, modes);
-    return modes.find("[madvise]") != std::string::npos;
-}
+// Address space the heap grows by ahead of the job: a W2 job at twice the resolution stays
+// within it. Pages of it that are never touched take no memory.
+constexpr std::size_t kHeapReserve = std::size_t(256) << 20;
+constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 
 }  // namespace
 
-void prepareMemory(char** argv) {
-    // Large buffers come from the heap and stay there when freed: the picture's pixels, let go
-    // before the page is sent, become the driver's rasters without new page faults.
+void prepareMemory() {
+    // Large buffers from the heap, not from mappings of their own that are handed back to the
+    // kernel when freed: the picture's pixels, let go before the page is sent, become the
+    // driver's rasters without new page faults.
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     mallopt(M_TRIM_THRESHOLD, 1024 << 20);
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    const std::string current = tunables ? tunables : "";
-    // The library reads its tunables once, at start; a second start carries the request and
-    // never comes here again.
-    if (current.find("glibc.malloc.hugetlb") != std::string::npos || !hugePagesOnRequest()) return;
-    const std::string value = current.empty() ? kTunable : current + ":" + kTunable;
-    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv);
-    unsetenv("GLIBC_TUNABLES");  // the restart failed: go on as we are
-    if (tunables) setenv("GLIBC_TUNABLES", tunables, 1);
+    void* reserve = std::malloc(kHeapReserve);
+    if (!reserve) return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(reserve) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(reserve) + kHeapReserve) & ~(kHugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    // Freed at the top of the heap, the range stays there for the job's buffers.
+    std::free(reserve);
 }
 
 }  // namespace vem::print

@@ -5,10 +5,9 @@
 
 namespace vem::print {
 
-// Keeps freed large buffers in the heap for the next one. When the kernel gives huge pages only
-// on request and the C library has not been asked for them yet, starts the program again with
-// that request in its environment (GLIBC_TUNABLES glibc.malloc.hugetlb=1); returns only when it
-// did not (already set, not wanted, or the restart failed).
-void prepareMemory(char** argv);
+// Large buffers are served from the heap and kept there when freed, and the heap is grown ahead
+// by an address range that asks for huge pages, so the picture, the surface and the driver's
+// rasters fault in 2 MiB at a time. Costs nothing when the range is never touched.
+void prepareMemory();
 
 }  // namespace vem::print

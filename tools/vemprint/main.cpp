@@ -44,7 +44,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    vem::print::prepareMemory(argv);
+    vem::print::prepareMemory();
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
