@@ -1,8 +1,6 @@
-// Telling the kinds of document apart by their first bytes, and the scale a page is drawn at.
+// Telling the kinds of document apart by their first bytes.
 #include "tools/vemprint/page_source.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -61,17 +59,6 @@ std::unique_ptr<PageSource> openPageSource(const std::string& path, uint64_t& de
             error = path + " is neither a PDF nor a picture (PNG, BMP, JPEG, GIF, PNM)";
             return nullptr;
     }
-}
-
-double pageScale(const PageExtent& extent, Fit fit, int32_t surfaceWidth, uint32_t logPixels) {
-    if (fit == Fit::Width) return double(surfaceWidth) / extent.width;
-    if (extent.unitsPerInch <= 0) return 1.0;
-    return double(logPixels) / extent.unitsPerInch;
-}
-
-int64_t coveredRows(const PageExtent& extent, double scale) {
-    const double rows = std::ceil(extent.height * scale - 1e-9);
-    return std::max<int64_t>(1, static_cast<int64_t>(std::min(rows, 1e12)));
 }
 
 }  // namespace vem::print

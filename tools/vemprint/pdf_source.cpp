@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "tools/vemprint/page_source.h"
+#include "tools/vemprint/pdf_source.h"
 
 namespace vem::print {
 
@@ -92,7 +92,7 @@ std::optional<PageExtent> extentOf(const poppler::page& page) {
 
 }  // namespace
 
-std::unique_ptr<PageSource> openPdf(const std::string& path, std::string& error) {
+std::unique_ptr<PageSource> readPdf(const std::string& path, std::string& error) {
     poppler::set_debug_error_function(traceError, nullptr);
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
     if (!doc) {
