@@ -45,7 +45,7 @@ std::u16string safeFileName(std::u16string_view documentName) {
     }
     // Windows drops trailing dots and blanks, which would make "a." and "a" the same file.
     while (!name.empty() && (name.back() == u'.' || name.back() == u' ')) name.back() = u'_';
-    if (name.empty()) name = u"_";
+    if (name.empty()) name.assign(1, u'_');
     if (isReservedDeviceName(name)) name.insert(name.begin(), u'_');
     return name;
 }

@@ -55,19 +55,25 @@ std::span<const uint8_t> recordBytes(const void* record) {
     return {static_cast<const uint8_t*>(record), size};
 }
 
+// Entry points travel through the table as the engine's generic function pointer type.
+template <typename Function>
+PFN tableEntry(Function* function) {
+    return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(function));
+}
+
 DRVFN g_functions[] = {
-    {INDEX_DrvEnablePDEV, reinterpret_cast<PFN>(&DrvEnablePDEV)},
-    {INDEX_DrvCompletePDEV, reinterpret_cast<PFN>(&DrvCompletePDEV)},
-    {INDEX_DrvDisablePDEV, reinterpret_cast<PFN>(&DrvDisablePDEV)},
-    {INDEX_DrvEnableSurface, reinterpret_cast<PFN>(&DrvEnableSurface)},
-    {INDEX_DrvDisableSurface, reinterpret_cast<PFN>(&DrvDisableSurface)},
-    {INDEX_DrvResetPDEV, reinterpret_cast<PFN>(&DrvResetPDEV)},
-    {INDEX_DrvDisableDriver, reinterpret_cast<PFN>(&DrvDisableDriver)},
-    {INDEX_DrvEscape, reinterpret_cast<PFN>(&DrvEscape)},
-    {INDEX_DrvSendPage, reinterpret_cast<PFN>(&DrvSendPage)},
-    {INDEX_DrvStartPage, reinterpret_cast<PFN>(&DrvStartPage)},
-    {INDEX_DrvEndDoc, reinterpret_cast<PFN>(&DrvEndDoc)},
-    {INDEX_DrvStartDoc, reinterpret_cast<PFN>(&DrvStartDoc)},
+    {INDEX_DrvEnablePDEV, tableEntry(&DrvEnablePDEV)},
+    {INDEX_DrvCompletePDEV, tableEntry(&DrvCompletePDEV)},
+    {INDEX_DrvDisablePDEV, tableEntry(&DrvDisablePDEV)},
+    {INDEX_DrvEnableSurface, tableEntry(&DrvEnableSurface)},
+    {INDEX_DrvDisableSurface, tableEntry(&DrvDisableSurface)},
+    {INDEX_DrvResetPDEV, tableEntry(&DrvResetPDEV)},
+    {INDEX_DrvDisableDriver, tableEntry(&DrvDisableDriver)},
+    {INDEX_DrvEscape, tableEntry(&DrvEscape)},
+    {INDEX_DrvSendPage, tableEntry(&DrvSendPage)},
+    {INDEX_DrvStartPage, tableEntry(&DrvStartPage)},
+    {INDEX_DrvEndDoc, tableEntry(&DrvEndDoc)},
+    {INDEX_DrvStartDoc, tableEntry(&DrvStartDoc)},
 };
 static_assert(sizeof g_functions / sizeof g_functions[0] == 12);
 

@@ -78,7 +78,7 @@ TEST(Decoders, MalformedVmlRecordsAreReported) {
     auto wrongCount = good;
     wrongCount[22] = 3;
     auto truncated = good;
-    truncated.pop_back();
+    truncated.erase(truncated.end() - 1);
     auto notSiz = good;
     notSiz[0] = 'X';
     for (const auto& record : {wrongCount, truncated, notSiz}) {
