@@ -21,6 +21,10 @@ else()
     target_include_directories(vem_stb SYSTEM INTERFACE ${VEM_HEADER_ROOT}/stb)
 endif()
 
+if(WIN32)
+    # Nothing but system DLLs ships beside ours: zlib is linked in.
+    set(ZLIB_USE_STATIC_LIBS ON)
+endif()
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 
