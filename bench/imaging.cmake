@@ -2,7 +2,7 @@
 add_library(vem_bench_workloads STATIC ${CMAKE_CURRENT_LIST_DIR}/workloads.cpp)
 target_include_directories(vem_bench_workloads PUBLIC ${PROJECT_SOURCE_DIR})
 
-add_executable(imaging_bench
+add_executable(bench_imaging
     ${CMAKE_CURRENT_LIST_DIR}/imaging_stages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/imaging_plain.cpp)
-target_link_libraries(imaging_bench PRIVATE vem_imaging vem_bench_workloads benchmark::benchmark_main)
+target_link_libraries(bench_imaging PRIVATE vem_imaging vem_bench_workloads benchmark::benchmark_main)
