@@ -82,6 +82,10 @@ std::unique_ptr<Printer> openPrinter(std::u16string_view name,
 // goes away.
 std::unique_ptr<Printer> borrowPrinter(void* handle);
 
+// A printer that forwards every call to `target`, which must outlive it and stays open when it
+// goes away.
+std::unique_ptr<Printer> forwardTo(Printer& target);
+
 // Typed reads built on getData. Each succeeds only for a value of the expected type (and, for a
 // DWORD, of exactly 4 bytes).
 std::optional<uint32_t> readDword(Printer& printer, std::u16string_view valueName);

@@ -7,6 +7,10 @@
 
 namespace vem::test {
 
+std::unique_ptr<platform::Printer> MemoryPrinter::borrow() {
+    return platform::forwardTo(*this);
+}
+
 void MemoryPrinter::put(std::u16string_view name, uint32_t type, std::vector<uint8_t> bytes) {
     values_[std::u16string(name)] = Value{type, std::move(bytes)};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     bool endPage() override { return inDocument_; }
     bool endDoc() override;
     void* handle() const override { return const_cast<MemoryPrinter*>(this); }
+
+    // A second Printer that forwards to this one and leaves it alone when it goes away, as a
+    // printer borrowed from the print system does.
+    std::unique_ptr<platform::Printer> borrow();
 
     std::optional<platform::DriverInfo> driver;
     std::optional<platform::PrinterInfo> info;
