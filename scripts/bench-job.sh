@@ -2,7 +2,7 @@
 # Whole-job benchmarks and the comparison with peers, all measured in this one run:
 #  - in process: a page from the surface to printer bytes (bench_job: ESC/POS and ZPL with
 #    Floyd-Steinberg on W1 and W2) against the plain loops of the raster stages plus the
-#    writer's own floor (imaging_bench PlainChain, bench_writers copy or zlib + Base64);
+#    writer's own floor (bench_imaging PlainChain, bench_writers copy or zlib + Base64);
 #  - vemprint printing the W1 picture against GraphicsMagick's
 #    "gm convert -colorspace Gray -dither -monochrome" on the same picture and against CUPS's
 #    rastertolabel (its Zebra PPD compiled with ppdc from CUPS's sample driver file) fed the same
@@ -33,7 +33,7 @@ jobs=${VEM_JOBS:-3}
 runs=${VEM_BENCH_RUNS:-15}
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs" --target vemspool vemprint vemrend6 vem_device_data \
-    bench_job_pictures bench_job imaging_bench bench_writers
+    bench_job_pictures bench_job bench_imaging bench_writers
 build=$src/build/bench
 vemprint=$build/tools/vemprint/vemprint
 vemspool=$build/tools/vemspool/vemspool
@@ -88,7 +88,7 @@ gbench() {  # gbench BINARY FILTER OUT
         --benchmark_report_aggregates_only=true --benchmark_format=json >"$3"
 }
 gbench "$build/bench/bench_job" . "$work/job.json"
-gbench "$build/bench/imaging_bench" '^PlainChain/W[12]$' "$work/plain.json"
+gbench "$build/bench/bench_imaging" '^PlainChain/W[12]$' "$work/plain.json"
 gbench "$build/bench/bench_writers" 'BM_CopyIntoBuffer|BM_ZlibCompressAndBase64' "$work/floor.json"
 
 python3 - "$work" "$peak_w1" "$peak_w2" <<'PY'
