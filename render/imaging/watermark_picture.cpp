@@ -1,5 +1,6 @@
 // Decoding of watermark pictures with stb_image, limited to the four formats the watermark
-// accepts and to pictures of a bounded size.
+// accepts and to pictures of a bounded size. The formats are told apart by their signatures, so
+// "as BMP, else by content" is one detection here.
 #include <cstdlib>
 #include <exception>
 #include <new>
