@@ -1,41 +1,46 @@
 #!/usr/bin/env bash
-# The main job on a fresh machine: builds vemspool, creates a temporary print system, installs a
-# driver registration and a printer whose port is a file, sends a sample receipt through it and
-# shows the bytes that landed in the file.
-# Usage: scripts/main-job.sh   (VEM_JOBS sets the build parallelism)
+# The main job on a fresh machine: builds the driver and the host tools, installs the driver into
+# a fresh host print system with a printer whose port is a file, prints the sample receipt PDF
+# through it and shows where the ESC/POS bytes landed.
+# Usage: scripts/main-job.sh [FILE...]   (default samples/receipt.pdf; VEM_JOBS sets build jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh host
 jobs=${VEM_JOBS:-$(nproc)}
 cmake --preset host >/dev/null
-cmake --build --preset host -j "$jobs" --target vemspool
-vemspool="$PWD/build/host/tools/vemspool/vemspool"
+cmake --build --preset host -j "$jobs" --target vemspool vemprint vemprint_pdf vemrend6 vem_device_data
+build="$PWD/build/host"
+vemspool="$build/tools/vemspool/vemspool"
+vemprint="$build/tools/vemprint/vemprint"
+documents=("$@")
+[[ ${#documents[@]} -gt 0 ]] || documents=("$PWD/samples/receipt.pdf")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vem-main-job.XXXXXX")
 root="$work/root"
 driver="Kalto KTL-PR100"
-spool() { "$vemspool" --root "$root" "$@"; }
+printer="Receipt printer"
+output="$work/receipt.prn"
 
-# The driver's files. Until the libraries are built they are stand-ins: the registration is
-# what this job shows.
-mkdir -p "$work/package"
-for file in vemrend6.dll vemrend6ui.dll vemrend6.dat; do
-    printf 'stand-in for %s\n' "$file" >"$work/package/$file"
-done
-# A receipt in ESC/POS: initialise, two lines of text, feed and cut.
-printf '\033@vem main job\nprinted through the host print system\n\033d\003\035V\000' \
-    >"$work/sample.prn"
+# The interface library is not part of this build yet; the registration names a stand-in.
+printf 'interface library stand-in\n' >"$work/vemrend6ui.dll"
 
-echo "== print system root: $root"
-spool install-driver "$driver" --driver "$work/package/vemrend6.dll" \
-    --data "$work/package/vemrend6.dat" --config "$work/package/vemrend6ui.dll"
-spool add-printer "$driver" --driver "$driver" --port "$work/receipt.prn"
-spool set-default "$driver"
-spool printers
-spool send "$driver" "$work/sample.prn" --title "main job"
-spool jobs "$driver"
+echo "== host print system: $root"
+"$vemspool" --root "$root" install-driver "$driver" --driver "$build/render/libvemrend6.so" \
+    --data "$build/resources/vemrend6.dat" --config "$work/vemrend6ui.dll"
+"$vemspool" --root "$root" add-printer "$printer" --driver "$driver" --port "$output"
+"$vemspool" --root "$root" set-default "$printer"
+"$vemspool" --root "$root" printers
 
-echo "== the bytes landed in $work/receipt.prn:"
-od -A x -t x1z -v "$work/receipt.prn"
-cmp -s "$work/sample.prn" "$work/receipt.prn" && echo "== identical to the sample ($work/sample.prn)"
-echo "== remove the temporary print system with: rm -rf $work"
+echo "== printing ${documents[*]}"
+"$vemprint" --root "$root" -p "$printer" --title "main job" "${documents[@]}"
+"$vemspool" --root "$root" jobs "$printer"
+
+echo "== $(stat -c %s "$output") bytes of ESC/POS landed in $output; the first ones:"
+od -A x -t x1 -v "$output" | head -n 8
+cat <<TEXT
+== To print on a real printer, add one on its port and print to it:
+   $vemspool --root $root add-printer USB --driver "$driver" --port /dev/usb/lp0
+   $vemspool --root $root add-printer LAN --driver "$driver" --port socket://192.168.1.50:9100
+   $vemprint --root $root -p USB samples/receipt.pdf
+== Remove the temporary print system with: rm -rf $work
+TEXT
