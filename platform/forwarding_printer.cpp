@@ -6,7 +6,7 @@ namespace vem::platform {
 namespace {
 
 class ForwardingPrinter final : public Printer {
-public:
+  public:
     explicit ForwardingPrinter(Printer& target) : target_(target) {}
 
     uint32_t getData(std::u16string_view valueName, uint32_t* type, void* buffer, uint32_t size,
@@ -33,7 +33,7 @@ public:
     bool endDoc() override { return target_.endDoc(); }
     void* handle() const override { return target_.handle(); }
 
-private:
+  private:
     Printer& target_;
 };
 

@@ -18,12 +18,16 @@ bool isUnsafeCharacter(char16_t c) {
         case u'"':
         case u'<':
         case u'>':
-        case u'|': return true;
-        default: return c < 0x20 || c == 0x7F;
+        case u'|':
+            return true;
+        default:
+            return c < 0x20 || c == 0x7F;
     }
 }
 
-char16_t upper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+char16_t upper(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
 
 // CON, PRN, AUX, NUL, COM1..9 and LPT1..9 name devices on Windows, with any extension.
 bool isReservedDeviceName(std::u16string_view name) {

@@ -115,9 +115,8 @@ VEM_EXPORT BOOL APIENTRY DrvEnableDriver(ULONG iEngineVersion, ULONG cj, DRVENAB
 VEM_EXPORT VOID APIENTRY DrvDisableDriver() {}
 
 DHPDEV APIENTRY DrvEnablePDEV(DEVMODEW* pdm, LPWSTR /*pwszLogAddress*/, ULONG cPat,
-                              HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps,
-                              ULONG cjDevInfo, DEVINFO* pdi, HDEV /*hdev*/, LPWSTR pwszDeviceName,
-                              HANDLE hDriver) {
+                              HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps, ULONG cjDevInfo,
+                              DEVINFO* pdi, HDEV /*hdev*/, LPWSTR pwszDeviceName, HANDLE hDriver) {
     vem::platform::trace(u"Enter DrvEnablePDEV\r\n");
     return guarded<DHPDEV>(nullptr, [&] {
         vem::EnableRequest request;

@@ -73,7 +73,8 @@ GDIINFO makeGdiInfo(const DeviceDataFields& device, const DEVMODEW& dm, const Pa
 bool makeDevInfo(const DeviceData& device, DEVINFO& info) {
     info = DEVINFO{};
     const bool raster = device.deviceFlags & kDeviceRaster;
-    info.flGraphicsCaps = GCAPS_ALTERNATEFILL | GCAPS_HORIZSTRIKE | GCAPS_VERTSTRIKE | GCAPS_VECTORFONT;
+    info.flGraphicsCaps =
+        GCAPS_ALTERNATEFILL | GCAPS_HORIZSTRIKE | GCAPS_VERTSTRIKE | GCAPS_VECTORFONT;
     if (raster) {
         info.flGraphicsCaps |= GCAPS_HALFTONE;
         if (device.deviceFlags & kDeviceColour) info.flGraphicsCaps |= GCAPS_OPAQUERECT;
@@ -90,8 +91,8 @@ bool makeDevInfo(const DeviceData& device, DEVINFO& info) {
         colours.push_back(swapRedBlue(kPenColours[index]));
     }
     colours.push_back(swapRedBlue(0xFEFFFF));
-    info.hpalDefault = platform::createPalette(PAL_INDEXED, static_cast<ULONG>(colours.size()),
-                                               colours.data());
+    info.hpalDefault =
+        platform::createPalette(PAL_INDEXED, static_cast<ULONG>(colours.size()), colours.data());
     return info.hpalDefault != nullptr;
 }
 

@@ -30,7 +30,7 @@ struct DeviceContext {
     HPALETTE defaultPalette = nullptr;
     SURFOBJ* lastSurface = nullptr;
     HANDLE printerHandle = nullptr;
-    std::unique_ptr<platform::Printer> printer;  // the engine's handle, borrowed
+    std::unique_ptr<platform::Printer> printer;   // the engine's handle, borrowed
     std::shared_ptr<platform::File> captureFile;  // the process's open capture file, if any
     DeviceData device;
     std::unique_ptr<OutputBuffer> output;
@@ -43,8 +43,8 @@ struct DeviceContext {
     int32_t surfaceHeight = 0;
     int32_t surfaceWidth = 0;
     uint16_t jobId = 0;
-    bool cancelled = false;     // the engine reported the job cancelled
-    bool pageSkipped = false;   // a page of the document was dropped for lack of memory
+    bool cancelled = false;    // the engine reported the job cancelled
+    bool pageSkipped = false;  // a page of the document was dropped for lack of memory
     char trailingSignature[4] = {'P', 'D', 'E', 'V'};
 
     DeviceContext();

@@ -100,7 +100,8 @@ bool endDocument(DeviceContext& dc) {
         dc.captureFile.reset();
     }
     if (dc.failed() || !flushed) {
-        platform::setLastError(dc.cancelled ? platform::kErrorPrintCancelled : platform::kErrorWriteFault);
+        platform::setLastError(dc.cancelled ? platform::kErrorPrintCancelled
+                                            : platform::kErrorWriteFault);
         return false;
     }
     if (dc.pageSkipped) {

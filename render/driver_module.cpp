@@ -9,7 +9,11 @@ namespace {
 std::atomic<void*> g_module{nullptr};
 }
 
-void* driverModule() { return g_module.load(); }
-void setDriverModule(void* module) { g_module.store(module); }
+void* driverModule() {
+    return g_module.load();
+}
+void setDriverModule(void* module) {
+    g_module.store(module);
+}
 
 }  // namespace vem

@@ -35,8 +35,8 @@ std::unique_ptr<DeviceContext> buildContext(EnableRequest& request) {
     if (!ReadInstalledPaper(*dc->printer, dc->paper)) dc->paper = GetDefaultPaper(dc->device);
 
     const std::u16string_view name = request.deviceName.substr(0, kDeviceNameChars);
-    dc->settings = BuildDocumentSettings(*dc->printer, dc->device, name,
-                                         request.applicationRecord, &dc->paperGeometry);
+    dc->settings = BuildDocumentSettings(*dc->printer, dc->device, name, request.applicationRecord,
+                                         &dc->paperGeometry);
     // Only 0 and 1 are meaningful; anything else from a foreign record would make the render
     // resolution zero, negative or absurdly large.
     PrivateDevmode& p = dc->settings.priv;

@@ -16,7 +16,7 @@ struct EnableRequest {
     std::span<const uint8_t> applicationRecord;  // the application's settings record, if any
     std::u16string_view deviceName;
     std::unique_ptr<platform::Printer> printer;  // the printer the engine named
-    GDIINFO* gdiInfo = nullptr;  // copied out up to gdiInfoSize bytes
+    GDIINFO* gdiInfo = nullptr;                  // copied out up to gdiInfoSize bytes
     std::size_t gdiInfoSize = 0;
     DEVINFO* devInfo = nullptr;
     std::size_t devInfoSize = 0;

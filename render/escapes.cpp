@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/errors.h"
 #include "platform/engine.h"
+#include "platform/errors.h"
 #include "render/document_flow.h"
 
 namespace vem {
@@ -16,9 +16,12 @@ ULONG querySupport(const DeviceContext& dc, ULONG inputSize, const void* input) 
     std::memcpy(&asked, input, 4);
     switch (asked) {
         case QUERYESCSUPPORT:
-        case PASSTHROUGH: return 1;
-        case SETCOPYCOUNT: return dc.device.maxCopies > 1 ? 1 : 0;
-        default: return 0;
+        case PASSTHROUGH:
+            return 1;
+        case SETCOPYCOUNT:
+            return dc.device.maxCopies > 1 ? 1 : 0;
+        default:
+            return 0;
     }
 }
 
@@ -67,10 +70,15 @@ ULONG passThrough(DeviceContext& dc, ULONG inputSize, const void* input) {
 ULONG escape(DeviceContext& dc, ULONG escapeNumber, ULONG inputSize, const void* input,
              ULONG outputSize, void* output) {
     switch (escapeNumber) {
-        case QUERYESCSUPPORT: return querySupport(dc, inputSize, input);
-        case SETCOPYCOUNT: return setCopyCount(dc, inputSize, input, outputSize, output);
-        case PASSTHROUGH: return passThrough(dc, inputSize, input);
-        default: platform::setLastError(platform::kErrorInvalidFunction); return 0;
+        case QUERYESCSUPPORT:
+            return querySupport(dc, inputSize, input);
+        case SETCOPYCOUNT:
+            return setCopyCount(dc, inputSize, input, outputSize, output);
+        case PASSTHROUGH:
+            return passThrough(dc, inputSize, input);
+        default:
+            platform::setLastError(platform::kErrorInvalidFunction);
+            return 0;
     }
 }
 

@@ -17,7 +17,8 @@ PageGeometry computePageGeometry(const PaperGeometry& paper, const DeviceDataFie
     // The printable rectangle is the image area clipped to what the device can reach.
     const int32_t left = std::max(paper.imageLeft, device.marginLeft);
     const int32_t top = std::max(paper.imageTop, device.marginTop);
-    const int32_t right = std::min(paper.imageRight, subtractLengths(paper.width, device.marginRight));
+    const int32_t right =
+        std::min(paper.imageRight, subtractLengths(paper.width, device.marginRight));
     const int32_t bottom =
         std::min(paper.imageBottom, subtractLengths(paper.length, device.marginBottom));
     const int32_t across = std::max(0, subtractLengths(right, left));

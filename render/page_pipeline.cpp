@@ -27,7 +27,8 @@ bool wantsDiagnostics(const DeviceContext& dc) {
 StageStatus halftoneStage(DeviceContext& dc, PageRaster& raster) {
     const PrivateDevmode& p = dc.settings.priv;
     if (p.optionFlags & kOptionWatermark) {
-        const StageStatus s = composeWatermark(raster, watermarkSettings(dc.settings, dc.properties.ppFlags));
+        const StageStatus s =
+            composeWatermark(raster, watermarkSettings(dc.settings, dc.properties.ppFlags));
         // A picture that cannot be loaded leaves the page grey; only memory stops the page.
         return s.code == StageCode::NoMemory ? s : stageDone("composeWatermark");
     }
@@ -57,12 +58,16 @@ void placeStage(DeviceContext& dc, PageRaster& raster) {
 }  // namespace
 
 ProcessedPage processPage(DeviceContext& dc, const PageSurface& surface) {
-    const std::size_t pixels = std::size_t(std::max(surface.width, 0)) * std::size_t(std::max(surface.height, 0));
+    const std::size_t pixels =
+        std::size_t(std::max(surface.width, 0)) * std::size_t(std::max(surface.height, 0));
     if (!surface.bits || surface.totalBytes / 3 < pixels) {
-        return {stageFailed(StageCode::InvalidInput, "processPage", "surface smaller than its size"), {}};
+        return {
+            stageFailed(StageCode::InvalidInput, "processPage", "surface smaller than its size"),
+            {}};
     }
     auto grey = makeRaster(surface.width, surface.height, 255);
-    if (!grey) return {stageFailed(StageCode::NoMemory, "processPage", "no memory for the grey page"), {}};
+    if (!grey)
+        return {stageFailed(StageCode::NoMemory, "processPage", "no memory for the grey page"), {}};
 
     ProcessState& process = processState();
     const int32_t pageNumber = process.nextPageCounter();

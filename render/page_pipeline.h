@@ -12,7 +12,7 @@
 namespace vem {
 
 struct ProcessedPage {
-    StageStatus status;         // NoMemory: the page is to be skipped
+    StageStatus status;  // NoMemory: the page is to be skipped
     std::optional<PackedPage> page;
 };
 

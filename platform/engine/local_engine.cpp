@@ -49,7 +49,9 @@ bool associateSurface(HSURF surface, HDEV device) {
     return true;
 }
 
-void deleteSurface(HSURF surface) { delete localSurface(surface); }
+void deleteSurface(HSURF surface) {
+    delete localSurface(surface);
+}
 
 HPALETTE createPalette(ULONG mode, ULONG count, const ULONG* colors) {
     auto* p = new (std::nothrow) LocalPalette{mode, {}};
@@ -58,7 +60,9 @@ HPALETTE createPalette(ULONG mode, ULONG count, const ULONG* colors) {
     return reinterpret_cast<HPALETTE>(p);
 }
 
-void deletePalette(HPALETTE palette) { delete reinterpret_cast<LocalPalette*>(palette); }
+void deletePalette(HPALETTE palette) {
+    delete reinterpret_cast<LocalPalette*>(palette);
+}
 
 bool checkAbort(SURFOBJ* surface) {
     if (!surface || !surface->hsurf) return false;

@@ -18,7 +18,9 @@ struct LocalSurface {
     std::unique_ptr<uint8_t[]> bits;
 };
 
-inline LocalSurface* localSurface(HSURF surface) { return reinterpret_cast<LocalSurface*>(surface); }
+inline LocalSurface* localSurface(HSURF surface) {
+    return reinterpret_cast<LocalSurface*>(surface);
+}
 
 // The engine side turns a device surface into the object the driver's page calls receive.
 inline SURFOBJ* lockLocalSurface(HSURF surface) {

@@ -14,14 +14,20 @@ bool associateSurface(HSURF surface, HDEV device) {
     return EngAssociateSurface(surface, device, 0) != FALSE;
 }
 
-void deleteSurface(HSURF surface) { EngDeleteSurface(surface); }
+void deleteSurface(HSURF surface) {
+    EngDeleteSurface(surface);
+}
 
 HPALETTE createPalette(ULONG mode, ULONG count, const ULONG* colors) {
     return EngCreatePalette(mode, count, const_cast<ULONG*>(colors), 0, 0, 0);
 }
 
-void deletePalette(HPALETTE palette) { EngDeletePalette(palette); }
+void deletePalette(HPALETTE palette) {
+    EngDeletePalette(palette);
+}
 
-bool checkAbort(SURFOBJ* surface) { return EngCheckAbort(surface) != FALSE; }
+bool checkAbort(SURFOBJ* surface) {
+    return EngCheckAbort(surface) != FALSE;
+}
 
 }  // namespace vem::platform

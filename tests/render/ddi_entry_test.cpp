@@ -64,19 +64,19 @@ TEST(DriverEntry, EnablePdevFillsGdiInfoAndResetNeedsTheSameDevice) {
                          reinterpret_cast<HSURF>(3)};
     char16_t first[] = u"Receipts";
     char16_t second[] = u"Labels";
-    DHPDEV a = DrvEnablePDEV(nullptr, nullptr, 3, patterns, sizeof gdi,
-                             reinterpret_cast<ULONG*>(&gdi), sizeof devInfo, &devInfo, nullptr,
-                             first, fixture.printer.handle());
+    DHPDEV a =
+        DrvEnablePDEV(nullptr, nullptr, 3, patterns, sizeof gdi, reinterpret_cast<ULONG*>(&gdi),
+                      sizeof devInfo, &devInfo, nullptr, first, fixture.printer.handle());
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(gdi.ulHorzRes, 575u);  // 72 mm at 203 dpi
     EXPECT_EQ(gdi.ulHorzSize, 72u);
     EXPECT_EQ(patterns[2], nullptr);
     EXPECT_NE(devInfo.hpalDefault, nullptr);
 
-    DHPDEV b = DrvEnablePDEV(nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr,
-                             second, fixture.printer.handle());
-    DHPDEV c = DrvEnablePDEV(nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr,
-                             first, fixture.printer.handle());
+    DHPDEV b = DrvEnablePDEV(nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, second,
+                             fixture.printer.handle());
+    DHPDEV c = DrvEnablePDEV(nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, first,
+                             fixture.printer.handle());
     ASSERT_NE(b, nullptr);
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(DrvResetPDEV(a, b));

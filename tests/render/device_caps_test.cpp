@@ -40,8 +40,8 @@ TEST(DeviceCaps, SurfaceSizeFollowsPrintableAreaAndRenderResolution) {
 
 TEST(DeviceCaps, GdiInfoAt203Dpi) {
     const PaperGeometry paper{72000, 210000, 0, 0, 72000, 210000};
-    const GDIINFO g = makeGdiInfo(rasterDevice(), record(),
-                                  computePageGeometry(paper, rasterDevice(), 1), 203);
+    const GDIINFO g =
+        makeGdiInfo(rasterDevice(), record(), computePageGeometry(paper, rasterDevice(), 1), 203);
     EXPECT_EQ(g.ulVersion, 0x500u);
     EXPECT_EQ(g.ulTechnology, ULONG(DT_RASPRINTER));
     EXPECT_EQ(g.ulHorzSize, 72u);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include "platform/errors.h"
 #include "render/process_state.h"
 #include "settings/text.h"
-#include <cstring>
 #include "tests/render/render_fixture.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/hex_compare.h"
@@ -19,10 +19,10 @@ bool contains(const std::vector<uint8_t>& bytes, std::vector<uint8_t> part) {
     return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }
 
-const std::vector<uint8_t> kReset = {0x1B, 0x40};           // ESC @, the job start
+const std::vector<uint8_t> kReset = {0x1B, 0x40};  // ESC @, the job start
 
 TEST(JobIds, ANewIdStartsAJobAndTheSameIdRepeatsIt) {
-    ProcessState state;  // a fresh process
+    ProcessState state;               // a fresh process
     EXPECT_FALSE(state.beginJob(0));  // the first document with id 0 counts as a repeat
     EXPECT_TRUE(state.repeatedJob());
     EXPECT_TRUE(state.beginJob(5));

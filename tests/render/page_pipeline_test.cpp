@@ -35,7 +35,9 @@ bool allUnprinted(const BitPlane& plane, uint8_t unprinted) {
                        [&](uint8_t b) { return b == unprinted; });
 }
 
-void noPaperSaving(Devmode& r) { r.priv.paperSaving = 0; }
+void noPaperSaving(Devmode& r) {
+    r.priv.paperSaving = 0;
+}
 
 TEST(PagePipeline, BlankPageWithoutPaperSavingIsAFullPageOfUnprintedDots) {
     struct Case {
@@ -115,9 +117,8 @@ TEST(PagePipeline, PageStartTextPrecedesEveryTsplCopyButNeverEscPos) {
     const auto label = fixture.printDocument(*tspl, 1300, {blackBox(0, 0, 100, 50)});
     EXPECT_EQ(countText(label.bytes, "SET TEAR ON\r\nCLS\r\nSIZE"), 2u);
 
-    auto escpos = fixture.enable([&](Devmode& r) {
-        copyText(r.priv.userCommands[1], std::u16string_view(text));
-    });
+    auto escpos = fixture.enable(
+        [&](Devmode& r) { copyText(r.priv.userCommands[1], std::u16string_view(text)); });
     const auto receipt = fixture.printDocument(*escpos, 1301, {blackBox(0, 0, 100, 50)});
     EXPECT_FALSE(containsText(receipt.bytes, "SET TEAR ON"));
 }

@@ -24,7 +24,7 @@ using PagePainter = std::function<void(SURFOBJ& surface)>;
 // On Linux every fixture has a host root of its own, so the folders the driver writes to
 // (hand-over files, capture files, diagnostic pictures) start out empty.
 class RenderFixture {
-public:
+  public:
     RenderFixture();
     ~RenderFixture();
     RenderFixture(const RenderFixture&) = delete;
@@ -54,7 +54,9 @@ public:
 
 // Paints a black rectangle (x, y, width, height in pixels).
 PagePainter blackBox(int x, int y, int width, int height);
-inline PagePainter blankPage() { return [](SURFOBJ&) {}; }
+inline PagePainter blankPage() {
+    return [](SURFOBJ&) {};
+}
 
 // The device data file of the build, as a path the platform opens.
 std::u16string deviceDataPath();

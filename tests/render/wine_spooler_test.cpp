@@ -35,9 +35,9 @@ bool mapPortToFile(const std::string& unixPath) {
         return false;
     }
     const std::wstring value(unixPath.begin(), unixPath.end());
-    const LONG rc = RegSetValueExW(key, L"LPT1:", 0, REG_SZ,
-                                   reinterpret_cast<const BYTE*>(value.c_str()),
-                                   DWORD((value.size() + 1) * sizeof(wchar_t)));
+    const LONG rc =
+        RegSetValueExW(key, L"LPT1:", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       DWORD((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }
@@ -57,7 +57,8 @@ TEST(WineSpooler, ReceiptPrintsThroughTheSystemSpoolerIntoAFile) {
     const uint32_t added = platform::addPrinterDriver(driver);
     ASSERT_TRUE(added == 0 || added == ERROR_PRINTER_DRIVER_ALREADY_INSTALLED) << added;
 
-    const std::string unixOutput = "/tmp/vem-wine-spooler-" + std::to_string(GetCurrentProcessId()) + ".prn";
+    const std::string unixOutput =
+        "/tmp/vem-wine-spooler-" + std::to_string(GetCurrentProcessId()) + ".prn";
     ASSERT_TRUE(mapPortToFile(unixOutput));
     platform::PrinterInfo info;
     info.name = kPrinterName;
@@ -76,10 +77,11 @@ TEST(WineSpooler, ReceiptPrintsThroughTheSystemSpoolerIntoAFile) {
     ASSERT_TRUE(DrvEnableDriver(0x20000, sizeof entry, &entry));
     GDIINFO gdi{};
     DEVINFO devInfo{};
-    std::wstring deviceName(kPrinterName, kPrinterName + std::char_traits<char16_t>::length(kPrinterName));
-    DHPDEV pdev = DrvEnablePDEV(nullptr, nullptr, 0, nullptr, sizeof gdi,
-                                reinterpret_cast<ULONG*>(&gdi), sizeof devInfo, &devInfo, nullptr,
-                                deviceName.data(), printer->handle());
+    std::wstring deviceName(kPrinterName,
+                            kPrinterName + std::char_traits<char16_t>::length(kPrinterName));
+    DHPDEV pdev =
+        DrvEnablePDEV(nullptr, nullptr, 0, nullptr, sizeof gdi, reinterpret_cast<ULONG*>(&gdi),
+                      sizeof devInfo, &devInfo, nullptr, deviceName.data(), printer->handle());
     ASSERT_NE(pdev, nullptr);
     EXPECT_EQ(gdi.ulHorzRes, 575u);
     DrvCompletePDEV(pdev, reinterpret_cast<HDEV>(pdev));
