@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/install-deps.sh host fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${VEM_JOBS:-$(nproc)}"
+cmake --build --preset fuzz -j "${VEM_JOBS:-$(nproc)}" --target vem_fuzzers
 mapfile -t targets < <(find build/fuzz/fuzz -maxdepth 1 -type f -executable 2>/dev/null | sort)
 if [[ ${#targets[@]} -eq 0 ]]; then
     echo "fuzz: no targets yet"
