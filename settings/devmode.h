@@ -40,7 +40,7 @@ inline constexpr int16_t DMCOLOR_COLOR = 2;
 
 inline constexpr int16_t kCustomPaperNumber = 256;  // the stock named "USER"
 
-// The published public part of the record (spec version 0x0401), with the published field names.
+// The published public part of the record (dmSpecVersion 0x0401), with the published field names.
 // The printer and display unions of the original are flattened to their printer members.
 struct DEVMODEW {
     char16_t dmDeviceName[32];

@@ -56,9 +56,9 @@ AdaptResult AdaptDevmodeSize(std::span<const uint8_t> incoming, std::span<uint8_
     const uint16_t size = read16(targetView, offsetof(DEVMODEW, dmSize));
     const uint16_t extra = read16(targetView, offsetof(DEVMODEW, dmDriverExtra));
     const uint16_t driverVersion = read16(targetView, offsetof(DEVMODEW, dmDriverVersion));
-    const uint16_t spec =
+    const uint16_t layoutVersion =
         specVersionForSize(size, read16(targetView, offsetof(DEVMODEW, dmSpecVersion)));
-    if (spec == 0) return {};
+    if (layoutVersion == 0) return {};
 
     const std::size_t publicBytes =
         std::min<std::size_t>({size, inSize, incoming.size(), target.size()});
@@ -66,7 +66,7 @@ AdaptResult AdaptDevmodeSize(std::span<const uint8_t> incoming, std::span<uint8_
     write16(target, offsetof(DEVMODEW, dmDriverVersion), driverVersion);
     write16(target, offsetof(DEVMODEW, dmSize), size);
     write16(target, offsetof(DEVMODEW, dmDriverExtra), extra);
-    write16(target, offsetof(DEVMODEW, dmSpecVersion), spec);
+    write16(target, offsetof(DEVMODEW, dmSpecVersion), layoutVersion);
 
     const std::size_t privateBytes = std::min<std::size_t>(
         {extra, inExtra, bytesFrom(incoming.size(), inSize), bytesFrom(target.size(), size)});

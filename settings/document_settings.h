@@ -43,7 +43,7 @@ void SetDefaultDevmode(DeviceData& data, std::optional<std::u16string_view> devi
 
 // Lays an incoming record of any supported size over `target`: its public part up to the smaller
 // of both dmSize values, and its private part (which starts at its own dmSize) up to the smaller
-// of both dmDriverExtra values; the target keeps its own sizes and driver version and gets the spec
+// of both dmDriverExtra values; the target keeps its own sizes and driver version and gets the
 // version of its size. Only the bytes of each span are ever read or written, whatever the records
 // claim. Does nothing unless the incoming dmSize is 188, 212 or 220 or its dmSpecVersion is not 0.
 struct AdaptResult {

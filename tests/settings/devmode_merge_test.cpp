@@ -68,7 +68,7 @@ TEST(MergeDevmode, SizeClaimsNeverReachPastTheAvailableBytes) {
     struct Case {
         uint16_t size;
         uint16_t extra;
-        uint16_t spec;
+        uint16_t layoutVersion;
         std::size_t available;
     };
     const Case cases[] = {
@@ -84,7 +84,7 @@ TEST(MergeDevmode, SizeClaimsNeverReachPastTheAvailableBytes) {
         std::memset(&m.incoming, 0xFF, sizeof m.incoming);
         m.incoming.dm.dmSize = c.size;
         m.incoming.dm.dmDriverExtra = c.extra;
-        m.incoming.dm.dmSpecVersion = c.spec;
+        m.incoming.dm.dmSpecVersion = c.layoutVersion;
         const Devmode before = m.target;
         m.merge(c.available);
         EXPECT_EQ(m.target.dm.dmSize, 220);
@@ -122,7 +122,7 @@ TEST(AdaptDevmodeSize, CopiesTheSmallerPartsAndKeepsTheTargetsSizes) {
     EXPECT_EQ(target.dm.dmFields, *reinterpret_cast<const uint32_t*>(incoming.data() + 72));
     EXPECT_EQ(target.priv.signature, kPrivateSignature);
 
-    // Into a record of the old size: its spec version, and nothing written past its bytes.
+    // Into a record of the old size: its dmSpecVersion, and nothing written past its bytes.
     std::vector<uint8_t> small(188 + 100, 0);
     const uint16_t smallSizes[] = {188, 2748};
     std::memcpy(small.data() + offsetof(DEVMODEW, dmSize), &smallSizes[0], 2);
@@ -131,7 +131,7 @@ TEST(AdaptDevmodeSize, CopiesTheSmallerPartsAndKeepsTheTargetsSizes) {
     EXPECT_EQ(intoSmall.privateBytes, 100u);
     EXPECT_EQ(*reinterpret_cast<const uint16_t*>(small.data() + 64), 0x0320);
 
-    // A size that is none of the known ones, without a spec version: nothing happens.
+    // A size that is none of the known ones, without a dmSpecVersion: nothing happens.
     std::memcpy(incoming.data() + offsetof(DEVMODEW, dmSize), "\xC8\x00", 2);  // 200
     std::memset(incoming.data() + offsetof(DEVMODEW, dmSpecVersion), 0, 2);
     EXPECT_FALSE(AdaptDevmodeSize(incoming, small).adapted);
