@@ -9,7 +9,7 @@ namespace vem {
 
 int32_t micrometresToDots(int32_t micrometres, uint32_t dpi) {
     if (micrometres <= 0) return 0;
-    return saturateTo<int32_t>((int64_t(micrometres / 100) * dpi + 127) / 254);
+    return saturateTo<int32_t>(dotsFromMicrometres(dpi, micrometres));
 }
 
 PageGeometry computePageGeometry(const PaperGeometry& paper, const DeviceDataFields& device,

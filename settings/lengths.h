@@ -21,6 +21,12 @@ constexpr int32_t subtractLengths(int64_t a, int64_t b) {
     return saturateTo<int32_t>(a - b);
 }
 
+// Micrometres to dots, rounded as everywhere in the driver: (dpi x (um / 100) + 127) / 254, in
+// 64-bit integer arithmetic (each division truncating toward zero).
+constexpr int64_t dotsFromMicrometres(int64_t dpi, int64_t micrometres) {
+    return (dpi * (micrometres / 100) + 127) / 254;
+}
+
 // Micrometres to the tenths of a millimetre of the public record fields, rounded as the print
 // system expects: (um + 50) / 100.
 constexpr int16_t roundedTenthsOfMillimetre(int64_t micrometres) {

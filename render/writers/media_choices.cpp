@@ -3,10 +3,6 @@
 
 namespace vem {
 
-int64_t dotsFromMicrometres(int64_t dpi, int64_t micrometres) {
-    return (dpi * (micrometres / 100) + 127) / 254;
-}
-
 int64_t paperOrDocument(int32_t paperValue, uint32_t documentValue, int64_t fallback) {
     if (paperValue != 0) return paperValue;
     if (documentValue != 0) return documentValue;

@@ -5,12 +5,10 @@
 #include <optional>
 
 #include "settings/devmode.h"
+#include "settings/lengths.h"
 #include "settings/paper_stock.h"
 
 namespace vem {
-
-// Micrometres to dots, rounded as everywhere in the driver: (dpi x (um / 100) + 127) / 254.
-int64_t dotsFromMicrometres(int64_t dpi, int64_t micrometres);
 
 // The paper's own value when it has one (not 0), else the document's, else `fallback`.
 int64_t paperOrDocument(int32_t paperValue, uint32_t documentValue, int64_t fallback = 0);

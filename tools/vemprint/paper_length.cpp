@@ -6,6 +6,7 @@
 
 #include "settings/device_data_file.h"
 #include "settings/document_settings.h"
+#include "settings/lengths.h"
 #include "settings/paper_stocks.h"
 #include "settings/text.h"
 #include "tools/vemprint/record_fields.h"
@@ -26,8 +27,6 @@ uint32_t currentStockFlags(platform::Printer& printer, const DeviceData& data) {
     if (auto list = ReadStockList(printer)) return list->front().stockFlags;
     return paper.stockFlags;
 }
-
-int64_t toDots(int64_t um, uint32_t dpi) { return ((um / 100) * dpi + 127) / 254; }
 
 bool setNumber(std::vector<uint8_t>& record, std::string_view field, int64_t value) {
     std::string error;
@@ -62,7 +61,7 @@ LengthRequest requestPaperLength(platform::Printer& printer, std::vector<uint8_t
     const int64_t width = (printable + data->marginLeft + data->marginRight) / 100;
     const uint32_t dpi = uint32_t(doc.priv.lowResEnhance + 1) * data->rasterDpiX;
     if (printable <= 0 || dpi == 0 || width < kMinPaper || width > INT16_MAX) return request;
-    const auto surfaceWidth = int32_t(toDots(printable, dpi));
+    const auto surfaceWidth = int32_t(dotsFromMicrometres(dpi, printable));
     const uint32_t logPixels = dpi * uint32_t(std::max<int16_t>(doc.dm.dmScale, 1)) / 100;
     int64_t rows = 1;
     for (const PageExtent& e : pages) {
