@@ -120,10 +120,10 @@ void WholePage(benchmark::State& state, uint32_t language, int factor) {
     state.counters["bytes_per_page"] = double(printer.bytes) / double(state.iterations());
 }
 
-BENCHMARK_CAPTURE(WholePage, EscPos/W1, kLanguageEscPos, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholePage, EscPos/W2, kLanguageEscPos, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholePage, Zpl/W1, kLanguageZpl, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholePage, Zpl/W2, kLanguageZpl, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholePage, EscPos / W1, kLanguageEscPos, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholePage, EscPos / W2, kLanguageEscPos, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholePage, Zpl / W1, kLanguageZpl, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholePage, Zpl / W2, kLanguageZpl, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vem::bench

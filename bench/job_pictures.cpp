@@ -49,20 +49,20 @@ std::string cupsRasterHeader(uint32_t width, uint32_t height, uint32_t bytesPerL
     std::string h(1796, '\0');
     const auto put = [&](std::size_t offset, uint32_t v) { std::memcpy(&h[offset], &v, 4); };
     const auto points = [](uint32_t dots) { return dots * 72 / kDpi; };
-    put(276, kDpi);                 // HWResolution
+    put(276, kDpi);  // HWResolution
     put(280, kDpi);
-    put(292, points(width));        // ImagingBoundingBox right, top
+    put(292, points(width));  // ImagingBoundingBox right, top
     put(296, points(height));
-    put(340, 1);                    // NumCopies
-    put(352, points(width));        // PageSize
+    put(340, 1);              // NumCopies
+    put(352, points(width));  // PageSize
     put(356, points(height));
-    put(372, width);                // cupsWidth
-    put(376, height);               // cupsHeight
-    put(384, 1);                    // cupsBitsPerColor
-    put(388, 1);                    // cupsBitsPerPixel
-    put(392, bytesPerLine);         // cupsBytesPerLine
-    put(400, 3);                    // cupsColorSpace: K, a set bit is black
-    put(420, 1);                    // cupsNumColors
+    put(372, width);                   // cupsWidth
+    put(376, height);                  // cupsHeight
+    put(384, 1);                       // cupsBitsPerColor
+    put(388, 1);                       // cupsBitsPerPixel
+    put(392, bytesPerLine);            // cupsBytesPerLine
+    put(400, 3);                       // cupsColorSpace: K, a set bit is black
+    put(420, 1);                       // cupsNumColors
     const uint32_t sync = 0x52615333;  // "RaS3"
     return std::string(reinterpret_cast<const char*>(&sync), 4) + h;
 }

@@ -31,7 +31,7 @@ find_package(Threads REQUIRED)
 if(NOT WIN32)
     find_package(SQLite3 REQUIRED)
     find_package(PkgConfig REQUIRED)
-    pkg_check_modules(POPPLER_CPP IMPORTED_TARGET poppler-cpp)
+    pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 endif()
 
 if(VEM_BUILD_TESTS)

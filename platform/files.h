@@ -28,14 +28,14 @@ bool pathExists(std::u16string_view driverPath);
 bool createDirectories(std::u16string_view driverPath);
 
 enum class FileMode {
-    Read,           // existing file, shared for reading
-    WriteReplace,   // create or truncate, shared for reading (CREATE_ALWAYS)
-    CreateNew,      // create only when the name is free (CREATE_NEW); fails with kErrorFileExists
+    Read,          // existing file, shared for reading
+    WriteReplace,  // create or truncate, shared for reading (CREATE_ALWAYS)
+    CreateNew,     // create only when the name is free (CREATE_NEW); fails with kErrorFileExists
 };
 
 // A file handle that closes itself.
 class File {
-public:
+  public:
     File() = default;
     ~File();
     File(File&& other) noexcept;
@@ -56,7 +56,7 @@ public:
     bool write(const void* data, std::size_t size);
     void close();
 
-private:
+  private:
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else

@@ -46,7 +46,7 @@ struct PrinterInfo {
 enum class PrinterAccess { Use, Administer };
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
 
     // GetPrinterDataW: copies the value into `buffer` when `size` is large enough; `*type` and

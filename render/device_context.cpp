@@ -5,7 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/errors.h"
-#include "render/process_state.h"
+#include "render/output/process_state.h"
 
 namespace vem {
 

@@ -8,7 +8,7 @@
 #include "platform/ddi.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "render/output_buffer.h"
+#include "render/output/output_buffer.h"
 #include "render/page_geometry.h"
 #include "render/writers/language_writer.h"
 #include "settings/device_data.h"

@@ -6,8 +6,8 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "render/capture_file.h"
+#include "render/output/process_state.h"
 #include "render/page_pipeline.h"
-#include "render/process_state.h"
 #include "settings/paper_stocks.h"
 #include "settings/text.h"
 

@@ -11,7 +11,7 @@
 #include "render/imaging/geometry.h"
 #include "render/imaging/halftone.h"
 #include "render/imaging/watermark.h"
-#include "render/process_state.h"
+#include "render/output/process_state.h"
 
 namespace vem {
 

@@ -6,36 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/published_records.h"
 #include "settings/paper_stock.h"
 
 namespace vem {
-
-// The published colour description record; values in units of 1/10000.
-struct CIECHROMA {
-    int32_t x;
-    int32_t y;
-    int32_t Y;
-};
-
-struct COLORINFO {
-    CIECHROMA Red;
-    CIECHROMA Green;
-    CIECHROMA Blue;
-    CIECHROMA Cyan;
-    CIECHROMA Magenta;
-    CIECHROMA Yellow;
-    CIECHROMA AlignmentWhite;
-    int32_t RedGamma;
-    int32_t GreenGamma;
-    int32_t BlueGamma;
-    int32_t MagentaInCyanDye;
-    int32_t YellowInCyanDye;
-    int32_t CyanInMagentaDye;
-    int32_t YellowInMagentaDye;
-    int32_t CyanInYellowDye;
-    int32_t MagentaInYellowDye;
-};
-static_assert(sizeof(COLORINFO) == 120);
 
 // deviceFlags bits.
 inline constexpr uint32_t kDeviceRaster = 0x1;
@@ -133,7 +107,8 @@ struct DeviceDataFields {
 };
 static_assert(sizeof(DeviceDataFields) == kDeviceDataStoredFields);
 
-#define VEM_CHECK_DEVICE_OFFSET(field, offset) static_assert(offsetof(DeviceDataFields, field) == (offset))
+#define VEM_CHECK_DEVICE_OFFSET(field, offset) \
+    static_assert(offsetof(DeviceDataFields, field) == (offset))
 VEM_CHECK_DEVICE_OFFSET(version, 4);
 VEM_CHECK_DEVICE_OFFSET(headerSize, 8);
 VEM_CHECK_DEVICE_OFFSET(extraSize, 10);

@@ -30,8 +30,8 @@ struct PaperStock {
     int32_t rightMargin;
     int32_t bottomMargin;
     uint32_t stockFlags;
-    uint32_t gapHeight;  // um
-    uint32_t gapOffset;  // um
+    uint32_t gapHeight;    // um
+    uint32_t gapOffset;    // um
     int32_t stockSpeed;    // 0.01 in/s, 0 = the document's
     int32_t stockDensity;  // 0 = the document's, n = level n - 1
 };

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-#include "settings/devmode.h"
-#include "settings/device_data.h"
+#include "platform/published_records.h"
 
 using BOOL = int32_t;
 using BYTE = uint8_t;

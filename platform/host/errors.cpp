@@ -7,7 +7,11 @@ namespace {
 thread_local uint32_t g_lastError = kErrorSuccess;
 }
 
-void setLastError(uint32_t code) { g_lastError = code; }
-uint32_t lastError() { return g_lastError; }
+void setLastError(uint32_t code) {
+    g_lastError = code;
+}
+uint32_t lastError() {
+    return g_lastError;
+}
 
 }  // namespace vem::platform

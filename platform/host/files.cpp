@@ -20,13 +20,18 @@ namespace {
 uint32_t errorFromErrno(int e) {
     switch (e) {
         case ENOENT:
-        case ENOTDIR: return kErrorFileNotFound;
+        case ENOTDIR:
+            return kErrorFileNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return kErrorAccessDenied;
-        case EEXIST: return kErrorFileExists;
-        case ENOMEM: return kErrorNotEnoughMemory;
-        default: return kErrorWriteFault;
+        case EROFS:
+            return kErrorAccessDenied;
+        case EEXIST:
+            return kErrorFileExists;
+        case ENOMEM:
+            return kErrorNotEnoughMemory;
+        default:
+            return kErrorWriteFault;
     }
 }
 
@@ -79,9 +84,13 @@ bool createDirectories(std::u16string_view driverPath) {
     return fs::is_directory(p, ec);
 }
 
-File::~File() { close(); }
+File::~File() {
+    close();
+}
 
-File::File(File&& other) noexcept : fd_(other.fd_), error_(other.error_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_), error_(other.error_) {
+    other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -101,16 +110,24 @@ File File::openNative(const fs::path& path, FileMode mode) {
     File f;
     int flags = O_CLOEXEC;
     switch (mode) {
-        case FileMode::Read: flags |= O_RDONLY; break;
-        case FileMode::WriteReplace: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-        case FileMode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+        case FileMode::Read:
+            flags |= O_RDONLY;
+            break;
+        case FileMode::WriteReplace:
+            flags |= O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case FileMode::CreateNew:
+            flags |= O_WRONLY | O_CREAT | O_EXCL;
+            break;
     }
     f.fd_ = ::open(path.c_str(), flags, 0644);
     if (f.fd_ < 0) f.error_ = errorFromErrno(errno);
     return f;
 }
 
-bool File::isOpen() const { return fd_ >= 0; }
+bool File::isOpen() const {
+    return fd_ >= 0;
+}
 
 std::optional<std::size_t> File::read(void* buffer, std::size_t size) {
     if (fd_ < 0) return std::nullopt;

@@ -5,7 +5,11 @@
 
 namespace vem::platform {
 
-void setLastError(uint32_t code) { ::SetLastError(code); }
-uint32_t lastError() { return ::GetLastError(); }
+void setLastError(uint32_t code) {
+    ::SetLastError(code);
+}
+uint32_t lastError() {
+    return ::GetLastError();
+}
 
 }  // namespace vem::platform

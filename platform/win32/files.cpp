@@ -1,7 +1,7 @@
 // Files and folders on Windows: the driver's paths are used as they are.
-#include <windows.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+#include <windows.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -11,9 +11,13 @@ namespace vem::platform {
 
 namespace fs = std::filesystem;
 
-fs::path hostRoot() { return {}; }
+fs::path hostRoot() {
+    return {};
+}
 
-fs::path nativePath(std::u16string_view driverPath) { return fs::path(toWide(driverPath)); }
+fs::path nativePath(std::u16string_view driverPath) {
+    return fs::path(toWide(driverPath));
+}
 
 bool pathExists(std::u16string_view driverPath) {
     return PathFileExistsW(toWide(driverPath).c_str()) != FALSE;
@@ -24,7 +28,9 @@ bool createDirectories(std::u16string_view driverPath) {
     return rc == ERROR_SUCCESS || rc == ERROR_ALREADY_EXISTS || rc == ERROR_FILE_EXISTS;
 }
 
-File::~File() { close(); }
+File::~File() {
+    close();
+}
 
 File::File(File&& other) noexcept : handle_(other.handle_), error_(other.error_) {
     other.handle_ = nullptr;
@@ -53,8 +59,11 @@ File File::openNative(const fs::path& path, FileMode mode) {
             access = GENERIC_READ;
             disposition = OPEN_EXISTING;
             break;
-        case FileMode::WriteReplace: break;
-        case FileMode::CreateNew: disposition = CREATE_NEW; break;
+        case FileMode::WriteReplace:
+            break;
+        case FileMode::CreateNew:
+            disposition = CREATE_NEW;
+            break;
     }
     HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -67,7 +76,9 @@ File File::openNative(const fs::path& path, FileMode mode) {
     return f;
 }
 
-bool File::isOpen() const { return handle_ != nullptr; }
+bool File::isOpen() const {
+    return handle_ != nullptr;
+}
 
 std::optional<std::size_t> File::read(void* buffer, std::size_t size) {
     if (!handle_) return std::nullopt;

@@ -11,7 +11,9 @@ namespace vem::platform {
 
 namespace {
 
-wchar_t* orNull(std::wstring& s) { return s.empty() ? nullptr : s.data(); }
+wchar_t* orNull(std::wstring& s) {
+    return s.empty() ? nullptr : s.data();
+}
 
 }  // namespace
 

@@ -29,7 +29,7 @@ std::vector<BYTE> queryBlock(Call call) {
 }
 
 class WinPrinter final : public Printer {
-public:
+  public:
     WinPrinter(HANDLE handle, bool owned) : handle_(handle), owned_(owned) {}
     ~WinPrinter() override {
         if (owned_) ClosePrinter(handle_);
@@ -40,8 +40,8 @@ public:
         std::wstring name = toWide(valueName);
         DWORD t = 0;
         DWORD n = 0;
-        const DWORD rc = GetPrinterDataW(handle_, name.data(), &t, static_cast<LPBYTE>(buffer),
-                                         size, &n);
+        const DWORD rc =
+            GetPrinterDataW(handle_, name.data(), &t, static_cast<LPBYTE>(buffer), size, &n);
         if (type) *type = t;
         if (needed) *needed = n;
         return rc;
@@ -117,7 +117,7 @@ public:
     bool endDoc() override { return EndDocPrinter(handle_) != FALSE; }
     void* handle() const override { return handle_; }
 
-private:
+  private:
     HANDLE handle_;
     bool owned_;
 };

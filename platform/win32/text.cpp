@@ -20,8 +20,8 @@ std::string toAnsi(std::u16string_view text) {
 
 std::u16string fromAnsi(std::string_view text) {
     if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (n <= 0) return {};
     std::u16string out(static_cast<std::size_t>(n), u'\0');
     MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
@@ -39,8 +39,12 @@ std::optional<std::size_t> toAnsiInto(std::u16string_view text, char* out, std::
     return static_cast<std::size_t>(n);
 }
 
-void trace(std::u16string_view text) { OutputDebugStringW(toWide(text).c_str()); }
+void trace(std::u16string_view text) {
+    OutputDebugStringW(toWide(text).c_str());
+}
 
-void traceAnsi(std::string_view text) { OutputDebugStringA(std::string(text).c_str()); }
+void traceAnsi(std::string_view text) {
+    OutputDebugStringA(std::string(text).c_str());
+}
 
 }  // namespace vem::platform

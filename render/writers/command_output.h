@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "render/command_text.h"
-#include "render/output_buffer.h"
+#include "render/output/command_text.h"
+#include "render/output/output_buffer.h"
 #include "render/writers/language_writer.h"
 
 namespace vem {

@@ -9,7 +9,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "render/command_text.h"
+#include "render/output/command_text.h"
 
 namespace vem {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "render/imaging/pack_page.h"
-#include "render/output_buffer.h"
-#include "render/process_state.h"
+#include "render/output/output_buffer.h"
+#include "render/output/process_state.h"
 #include "settings/device_data.h"
 #include "settings/devmode.h"
 #include "settings/paper_stock.h"

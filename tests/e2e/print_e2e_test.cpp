@@ -79,8 +79,10 @@ struct Language {
     uint32_t index;
     const char* name;
 };
-constexpr Language kLanguages[] = {
-    {kLanguageEscPos, "ESC/POS"}, {kLanguageTspl, "TSPL"}, {kLanguageZpl, "ZPL"}, {kLanguageVml, "VML"}};
+constexpr Language kLanguages[] = {{kLanguageEscPos, "ESC/POS"},
+                                   {kLanguageTspl, "TSPL"},
+                                   {kLanguageZpl, "ZPL"},
+                                   {kLanguageVml, "VML"}};
 
 TEST_F(PrintE2eTest, PictureComesOutAsThePredictedPageInEveryLanguage) {
     for (const Language& language : kLanguages) {
@@ -124,8 +126,8 @@ TEST_F(PrintE2eTest, CaptureFileFollowsRecordPrinterCode) {
     EXPECT_FALSE(fs::exists(logs)) << "logging is off";
 
     ASSERT_EQ(system_.vemspool({"set-data", "P", "PPDataFlags", "--dword", "0x8"}).exit, 0);
-    const RunResult r = system_.vemprint(
-        {"-p", "P", "--fit", "none", "--title", "receipt 7", picture().string()});
+    const RunResult r =
+        system_.vemprint({"-p", "P", "--fit", "none", "--title", "receipt 7", picture().string()});
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(readFile(logs / "receipt 7.prt"), system_.port("out.prn"));
 
@@ -142,8 +144,9 @@ TEST_F(PrintE2eTest, CaptureFileFollowsRecordPrinterCode) {
 }
 
 TEST_F(PrintE2eTest, PortThatFailsFailsTheJobAndKeepsItsBytes) {
-    ASSERT_EQ(system_.vemspool({"add-printer", "Broken", "--driver", kDriverName, "--port",
-                                (system_.folder() / "no-such-folder" / "out.prn").string()})
+    ASSERT_EQ(system_
+                  .vemspool({"add-printer", "Broken", "--driver", kDriverName, "--port",
+                             (system_.folder() / "no-such-folder" / "out.prn").string()})
                   .exit,
               0);
     const RunResult r = system_.vemprint({"-p", "Broken", picture().string()});
@@ -169,8 +172,12 @@ TEST_F(PrintE2eTest, AnyDevmodeFileEitherPrintsOrIsRefusedWithAMessage) {
         std::string bytes;
         int exit;
     } cases[] = {
-        {"full", full, 0},          {"cut", full.substr(0, 300), 0}, {"tiny", "abc", 0},
-        {"huge sizes", huge, 0},    {"noise", noise, 0},             {"empty", "", 1},
+        {"full", full, 0},
+        {"cut", full.substr(0, 300), 0},
+        {"tiny", "abc", 0},
+        {"huge sizes", huge, 0},
+        {"noise", noise, 0},
+        {"empty", "", 1},
         {"too large", std::string(2 << 20, 'x'), 1},
     };
     for (const auto& c : cases) {

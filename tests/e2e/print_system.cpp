@@ -23,10 +23,9 @@ PrintSystem::PrintSystem() {
     fs::create_directories(package);
     fs::copy_file(VEMREND6_PATH, package / "vemrend6.dll");
     writeFile(package / "vemrend6ui.dll", "stand-in for the interface library");
-    const RunResult installed =
-        vemspool({"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(),
-                  "--data", VEM_DEVICE_DATA_FILE, "--config",
-                  (package / "vemrend6ui.dll").string()});
+    const RunResult installed = vemspool(
+        {"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(), "--data",
+         VEM_DEVICE_DATA_FILE, "--config", (package / "vemrend6ui.dll").string()});
     if (installed.exit != 0) throw std::runtime_error("install-driver: " + installed.err);
     // The host loads the shared library the registered name stands for, from the same folder.
     fs::path drivers = root() / "drivers";
@@ -98,8 +97,8 @@ bool pictureInk(int x, int y) {
 }
 
 void writePicture(const fs::path& path) {
-    std::string ppm = "P6\n" + std::to_string(kPictureWidth) + " " +
-                      std::to_string(kPictureHeight) + "\n255\n";
+    std::string ppm =
+        "P6\n" + std::to_string(kPictureWidth) + " " + std::to_string(kPictureHeight) + "\n255\n";
     for (int y = 0; y < kPictureHeight; ++y) {
         for (int x = 0; x < kPictureWidth; ++x) ppm.append(3, pictureInk(x, y) ? '\0' : '\xff');
     }
@@ -122,12 +121,14 @@ Dots surfaceDots(int width) {
 // Paper saving at the bottom: a blank margin of more than 10 rows keeps 10.
 void trimBottom(Dots& dots) {
     std::size_t end = dots.size();
-    while (end > 0 && std::none_of(dots[end - 1].begin(), dots[end - 1].end(),
-                                   [](bool b) { return b; })) {
+    while (end > 0 &&
+           std::none_of(dots[end - 1].begin(), dots[end - 1].end(), [](bool b) { return b; })) {
         --end;
     }
-    if (dots.size() - end > 10) dots.resize(end + 10);
-    else dots.resize(end);
+    if (dots.size() - end > 10)
+        dots.resize(end + 10);
+    else
+        dots.resize(end);
 }
 
 }  // namespace

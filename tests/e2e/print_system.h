@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/host_fixture.h"
+#include "tests/spooler/spooler_fixture.h"
 #include "tests/support/bit_plane.h"
 
 namespace vem::test {

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PlatformFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("vem-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +

@@ -26,7 +26,9 @@ TEST(PlatformText, LinuxUsesUtf8AndReplacesBrokenSequences) {
     EXPECT_EQ(toAnsi(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
     EXPECT_EQ(fromAnsi("a\xC3"), u"a\uFFFD");
     EXPECT_EQ(fromAnsi("\xC0\x80"), u"\uFFFD");  // overlong
-    EXPECT_EQ(fromAnsi("\xE6\x41"), u"\uFFFD" u"A");
+    EXPECT_EQ(fromAnsi("\xE6\x41"),
+              u"\uFFFD"
+              u"A");
     char out[2];
     EXPECT_FALSE(toAnsiInto(u"测", out, sizeof out).has_value());  // three bytes in UTF-8
 }

@@ -6,7 +6,7 @@
 
 #include <cstring>
 #include "platform/errors.h"
-#include "render/process_state.h"
+#include "render/output/process_state.h"
 #include "settings/text.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/escpos_decoder.h"

@@ -54,14 +54,17 @@ TEST(PrinterProperties, MalformedStoredValuesAreIgnored) {
         void (*store)(MemoryPrinter&);
     };
     const Case cases[] = {
-        {"flags stored as text",
-         [](MemoryPrinter& p) { p.putString(u"PPDataFlags", u"24"); }},
+        {"flags stored as text", [](MemoryPrinter& p) { p.putString(u"PPDataFlags", u"24"); }},
         {"flags of two bytes",
-         [](MemoryPrinter& p) { p.put(u"PPDataFlags", platform::kRegDword, {0x18, 0}); }},
+         [](MemoryPrinter& p) {
+             p.put(u"PPDataFlags", platform::kRegDword, {0x18, 0});
+         }},
         {"folder of 300 characters",
          [](MemoryPrinter& p) { p.putString(u"LogFolder", std::u16string(300, u'x')); }},
         {"folder stored as binary",
-         [](MemoryPrinter& p) { p.put(u"LogFolder", platform::kRegBinary, {'a', 0, 0, 0}); }},
+         [](MemoryPrinter& p) {
+             p.put(u"LogFolder", platform::kRegBinary, {'a', 0, 0, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

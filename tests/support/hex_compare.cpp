@@ -43,8 +43,8 @@ std::string toHex(std::span<const uint8_t> bytes) {
 
 ::testing::AssertionResult bytesEqual(std::span<const uint8_t> expected,
                                       std::span<const uint8_t> actual) {
-    const auto mismatch = std::mismatch(expected.begin(), expected.end(), actual.begin(),
-                                        actual.end());
+    const auto mismatch =
+        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
     if (mismatch.first == expected.end() && mismatch.second == actual.end()) {
         return ::testing::AssertionSuccess();
     }
@@ -56,8 +56,8 @@ std::string toHex(std::span<const uint8_t> bytes) {
     };
     return ::testing::AssertionFailure()
            << "byte streams differ at offset " << at << " (expected " << expected.size()
-           << " bytes, got " << actual.size() << ")\n  expected [" << from << "..]: "
-           << window(expected) << "\n  actual   [" << from << "..]: " << window(actual);
+           << " bytes, got " << actual.size() << ")\n  expected [" << from
+           << "..]: " << window(expected) << "\n  actual   [" << from << "..]: " << window(actual);
 }
 
 }  // namespace vem::test

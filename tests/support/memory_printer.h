@@ -12,7 +12,7 @@
 namespace vem::test {
 
 class MemoryPrinter final : public platform::Printer {
-public:
+  public:
     struct Value {
         uint32_t type = platform::kRegNone;
         std::vector<uint8_t> bytes;
@@ -50,7 +50,7 @@ public:
     uint32_t writeCalls = 0;
     uint32_t nextJobId = 1;
 
-private:
+  private:
     std::map<std::u16string, Value, std::less<>> values_;
     bool inDocument_ = false;
 };

@@ -28,10 +28,10 @@ std::optional<PrintOptions> parse(std::vector<std::string> args, std::string& er
 
 TEST(VemprintCommandLine, TakesEveryOption) {
     std::string error;
-    const auto o = parse({"--root=/r", "-p", "P", "--set", "ditherMethod=3", "a.png", "--set",
-                          "dmCopies=2", "--fit", "none", "--title", "T", "--devmode", "d.bin",
-                          "--", "-b.pdf"},
-                         error);
+    const auto o =
+        parse({"--root=/r", "-p", "P", "--set", "ditherMethod=3", "a.png", "--set", "dmCopies=2",
+               "--fit", "none", "--title", "T", "--devmode", "d.bin", "--", "-b.pdf"},
+              error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->root, "/r");
     EXPECT_EQ(o->printer, "P");
@@ -179,7 +179,9 @@ struct Drawn {
     const uint8_t* at(int x, int y) const { return &bgr[(y * width + x) * 3]; }
 };
 
-Drawn whiteSurface(int32_t w, int32_t h) { return {w, h, std::vector<uint8_t>(w * h * 3, 255)}; }
+Drawn whiteSurface(int32_t w, int32_t h) {
+    return {w, h, std::vector<uint8_t>(w * h * 3, 255)};
+}
 
 // A w x h picture whose pixel (x, y) is red x * 16, green y * 16, blue 99.
 Bytes gradient(int w, int h) {
@@ -222,8 +224,8 @@ TEST(VemprintPictures, EveryFormatLandsPixelForPixel) {
     // The GIF and JPEG decoders are reached too.
     uint64_t budget = kPictureDecodeBudget;
     std::string error;
-    for (const auto& [name, bytes] : {std::pair{"b.gif", test::blackPixelGif()},
-                                      std::pair{"b.jpg", test::jpegOf(5, 3, rgb)}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"b.gif", test::blackPixelGif()}, std::pair{"b.jpg", test::jpegOf(5, 3, rgb)}}) {
         EXPECT_TRUE(openPageSource(folder.write(name, bytes).string(), budget, error)) << error;
     }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/host_fixture.h"
+#include "tests/spooler/spooler_fixture.h"
 
 namespace vem::test {
 namespace {

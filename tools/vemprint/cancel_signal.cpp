@@ -29,6 +29,8 @@ void watchCancelSignals(std::atomic<bool>* flag) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool cancelRequested() { return g_requested != 0; }
+bool cancelRequested() {
+    return g_requested != 0;
+}
 
 }  // namespace vem::print

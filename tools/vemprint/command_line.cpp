@@ -49,8 +49,10 @@ struct Parser {
         if (options.help) return true;
         if (!printer || printer->empty()) return fail("no printer given (-p PRINTER)");
         options.printer = *printer;
-        if (fit && *fit == "none") options.fit = Fit::None;
-        else if (fit && *fit != "width") return fail("--fit takes width or none");
+        if (fit && *fit == "none")
+            options.fit = Fit::None;
+        else if (fit && *fit != "width")
+            return fail("--fit takes width or none");
         if (options.root && options.root->empty()) return fail("--root needs a folder");
         if (options.devmodeFile && options.devmodeFile->empty()) {
             return fail("--devmode needs a file");
@@ -116,12 +118,14 @@ const char* usageText() {
            "                [--fit width|none] [--title TEXT] FILE...\n"
            "Prints PDF files and pictures (PNG, BMP, JPEG, GIF, PNM) on PRINTER of the host print\n"
            "system under DIR (default $VEM_ROOT, else ${XDG_DATA_HOME:-$HOME/.local/share}/vem)\n"
-           "through the printer's installed driver, all files as one job titled TEXT (default: the\n"
+           "through the printer's installed driver, all files as one job titled TEXT (default: "
+           "the\n"
            "first file's name).\n\n"
            "  --set FIELD=VALUE  changes one field of the job's settings record, which starts as\n"
            "                     the printer's default record: any private field by its name\n"
            "                     (ditherMethod=3, languageIndex=2, caContrast=20,\n"
-           "                     userCommands[1]=TEXT, watermarkPath=c:\\\\mark.bmp, ...) or dmCopies,\n"
+           "                     userCommands[1]=TEXT, watermarkPath=c:\\\\mark.bmp, ...) or "
+           "dmCopies,\n"
            "                     dmOrientation, dmPaperSize, dmPaperWidth, dmPaperLength,\n"
            "                     dmFormName, dmScale, dmPrintQuality, dmColor (these also set\n"
            "                     their dmFields bit). Numbers are decimal or 0x hex.\n"

@@ -19,10 +19,10 @@ std::unique_ptr<DeviceSession> DeviceSession::open(const DriverEntry& entry,
     HSURF patterns[kPatternCount] = {};
     // The session's address stands for the engine's device: the driver only hands it back.
     const auto engineDevice = reinterpret_cast<HDEV>(s.get());
-    s->pdev_ = entry.enablePDEV(reinterpret_cast<DEVMODEW*>(record.data()), nullptr,
-                                kPatternCount, patterns, sizeof(GDIINFO),
-                                reinterpret_cast<ULONG*>(&s->gdiInfo_), sizeof(DEVINFO),
-                                &s->devInfo_, engineDevice, s->deviceName_.data(), printer);
+    s->pdev_ = entry.enablePDEV(reinterpret_cast<DEVMODEW*>(record.data()), nullptr, kPatternCount,
+                                patterns, sizeof(GDIINFO), reinterpret_cast<ULONG*>(&s->gdiInfo_),
+                                sizeof(DEVINFO), &s->devInfo_, engineDevice, s->deviceName_.data(),
+                                printer);
     if (!s->pdev_) {
         error = "the driver refused the device context (is its device data file readable?)";
         return nullptr;

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "platform/files.h"
-#include "platform/host/driver_library.h"
 #include "platform/text.h"
 #include "render/ddi_entry.h"
+#include "spooler/driver_library.h"
 
 namespace vem::print {
 
@@ -82,8 +82,9 @@ std::unique_ptr<DriverLibrary> DriverLibrary::load(const platform::DriverInfo& d
     DRVENABLEDATA data{};
     if (!enable || !enable(kEngineVersion, sizeof data, &data) || !data.pdrvfn ||
         !takeAll(data, lib->entry_)) {
-        error = library.string() + " is not a usable printer driver (DrvEnableDriver failed or "
-                                   "its table lacks an entry point)";
+        error = library.string() +
+                " is not a usable printer driver (DrvEnableDriver failed or "
+                "its table lacks an entry point)";
         return nullptr;
     }
     lib->disableDriver_ =

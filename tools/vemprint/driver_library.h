@@ -13,8 +13,9 @@ namespace vem::print {
 
 // The entry points the host engine calls, from the driver's table.
 struct DriverEntry {
-    DHPDEV (*enablePDEV)(DEVMODEW*, LPWSTR, ULONG, HSURF*, ULONG, ULONG*, ULONG, DEVINFO*, HDEV,
-                         LPWSTR, HANDLE) = nullptr;
+    DHPDEV (*enablePDEV)
+    (DEVMODEW*, LPWSTR, ULONG, HSURF*, ULONG, ULONG*, ULONG, DEVINFO*, HDEV, LPWSTR,
+     HANDLE) = nullptr;
     void (*completePDEV)(DHPDEV, HDEV) = nullptr;
     void (*disablePDEV)(DHPDEV) = nullptr;
     HSURF (*enableSurface)(DHPDEV) = nullptr;

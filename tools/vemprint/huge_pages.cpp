@@ -26,7 +26,8 @@ void prepareMemory() {
     mallopt(M_TRIM_THRESHOLD, 1024 << 20);
     void* reserve = std::malloc(kHeapReserve);
     if (!reserve) return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(reserve) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto from =
+        (reinterpret_cast<std::uintptr_t>(reserve) + kHugePage - 1) & ~(kHugePage - 1);
     const auto to = (reinterpret_cast<std::uintptr_t>(reserve) + kHeapReserve) & ~(kHugePage - 1);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     // Freed at the top of the heap, the range stays there for the job's buffers.

@@ -37,8 +37,9 @@ std::vector<uint8_t> paddedRecord(std::span<const uint8_t> bytes) {
 std::optional<std::vector<uint8_t>> readRecordFile(const std::string& path, std::string& error) {
     auto bytes = platform::readWholeFile(path, kMaxRecordFileBytes);
     if (!bytes) {
-        error = "cannot read the settings record " + path + " (missing, unreadable or larger than " +
-                std::to_string(kMaxRecordFileBytes) + " bytes)";
+        error = "cannot read the settings record " + path +
+                " (missing, unreadable or larger than " + std::to_string(kMaxRecordFileBytes) +
+                " bytes)";
         return std::nullopt;
     }
     if (bytes->empty()) {
@@ -64,9 +65,8 @@ std::vector<uint8_t> defaultRecord(platform::Printer& printer) {
 
 bool applyChanges(std::vector<uint8_t>& record, std::span<const FieldChange> changes,
                   std::string& error) {
-    return std::all_of(changes.begin(), changes.end(), [&](const FieldChange& c) {
-        return applyFieldChange(record, c, error);
-    });
+    return std::all_of(changes.begin(), changes.end(),
+                       [&](const FieldChange& c) { return applyFieldChange(record, c, error); });
 }
 
 }  // namespace vem::print

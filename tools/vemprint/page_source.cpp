@@ -17,8 +17,8 @@ constexpr std::size_t kSniffBytes = 1024;
 Kind kindOf(std::string_view head) {
     if (head.find("%PDF-") != std::string_view::npos) return Kind::Pdf;
     const auto starts = [&](std::string_view magic) { return head.starts_with(magic); };
-    if (starts("\x89PNG\r\n\x1a\n") || starts("BM") || starts("\xff\xd8\xff") ||
-        starts("GIF87a") || starts("GIF89a") || starts("P5") || starts("P6")) {
+    if (starts("\x89PNG\r\n\x1a\n") || starts("BM") || starts("\xff\xd8\xff") || starts("GIF87a") ||
+        starts("GIF89a") || starts("P5") || starts("P6")) {
         return Kind::Picture;
     }
     return Kind::Unknown;

@@ -41,8 +41,8 @@ int64_t lengthForRows(int64_t rows, uint32_t dpi, int64_t marginsUm) {
 }
 
 LengthRequest requestPaperLength(platform::Printer& printer, std::vector<uint8_t>& record,
-                                 std::u16string_view deviceName,
-                                 std::span<const PageExtent> pages, Fit fit) {
+                                 std::u16string_view deviceName, std::span<const PageExtent> pages,
+                                 Fit fit) {
     LengthRequest request;
     auto data = LoadPrinterDeviceData(printer, nullptr);
     if (!data || pages.empty()) return request;
@@ -50,8 +50,7 @@ LengthRequest requestPaperLength(platform::Printer& printer, std::vector<uint8_t
     const Devmode doc = BuildDocumentSettings(printer, *data, deviceName, record, &paper);
     const int16_t orientation = doc.dm.dmOrientation;
     if (orientation == 2 || orientation == 4) return request;
-    if (!(currentStockFlags(printer, *data) &
-          (kStockContinuous | kStockUnfixedContinuous))) {
+    if (!(currentStockFlags(printer, *data) & (kStockContinuous | kStockUnfixedContinuous))) {
         return request;
     }
     // The printable width as the driver computes it, and the custom paper that keeps it.

@@ -27,8 +27,8 @@ struct LengthRequest {
 // Nothing changes for labels, landscape jobs, or a printer whose device description cannot be read
 // (the driver then reports that itself). The caller leaves it out when the user named a paper.
 LengthRequest requestPaperLength(platform::Printer& printer, std::vector<uint8_t>& record,
-                                 std::u16string_view deviceName,
-                                 std::span<const PageExtent> pages, Fit fit);
+                                 std::u16string_view deviceName, std::span<const PageExtent> pages,
+                                 Fit fit);
 
 // The paper length in 0.1 mm whose printable part holds `rows` rows at `dpi` once the device's top
 // and bottom margins (um) are taken off: the least length the driver's rounding turns into at

@@ -28,7 +28,9 @@ namespace {
 constexpr int kBandRows = 1024;
 
 // poppler's own complaints about a damaged file go where the driver's trace lines go.
-void traceError(const std::string& message, void*) { platform::traceAnsi(message + "\n"); }
+void traceError(const std::string& message, void*) {
+    platform::traceAnsi(message + "\n");
+}
 
 class PdfSource final : public PageSource {
   public:

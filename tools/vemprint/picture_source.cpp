@@ -92,8 +92,8 @@ std::unique_ptr<PageSource> openPicture(const std::string& path, uint64_t& decod
     if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide ||
         uint64_t(w) * uint64_t(h) > kMaxPicturePixels) {
         error = path + " is " + std::to_string(w) + " x " + std::to_string(h) +
-                " pixels; pictures of up to " + std::to_string(kMaxPicturePixels) +
-                " pixels and " + std::to_string(kMaxPictureSide) + " pixels a side are printed";
+                " pixels; pictures of up to " + std::to_string(kMaxPicturePixels) + " pixels and " +
+                std::to_string(kMaxPictureSide) + " pixels a side are printed";
         return nullptr;
     }
     const uint64_t bytes = uint64_t(w) * uint64_t(h) * 3;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host/host_printer.h"
-#include "platform/host/job_table.h"
 #include "platform/text.h"
+#include "spooler/host_printer.h"
+#include "spooler/job_table.h"
 #include "tools/vemprint/cancel_signal.h"
 #include "tools/vemprint/device_session.h"
 #include "tools/vemprint/driver_library.h"
@@ -125,8 +125,8 @@ bool Job::buildRecord() {
 
 bool Job::enableDevice() {
     std::string error;
-    session_ = DeviceSession::open(driver_->entry(), record_, printerName_, printer_->handle(),
-                                   error);
+    session_ =
+        DeviceSession::open(driver_->entry(), record_, printerName_, printer_->handle(), error);
     if (!session_) return fail(error);
     watchCancelSignals(&session_->abortFlag());
     return true;
@@ -170,12 +170,13 @@ bool Job::printPages() {
 bool Job::finishJob() {
     driverDocument_ = false;
     if (!driver_->entry().endDoc(session_->surface(), 0)) {
-        return fail("the driver could not finish the document (its output to the spooler "
-                    "failed)");
+        return fail(
+            "the driver could not finish the document (its output to the spooler "
+            "failed)");
     }
     if (!printer_->endDoc()) {
-        return fail("job " + std::to_string(jobId_) + " failed: " +
-                    printer_->lastFailure().message + "; its bytes are kept in " +
+        return fail("job " + std::to_string(jobId_) +
+                    " failed: " + printer_->lastFailure().message + "; its bytes are kept in " +
                     platform::host::spoolFile(root_, jobId_).string());
     }
     return true;

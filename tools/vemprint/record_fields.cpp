@@ -15,15 +15,22 @@ namespace vem::print {
 
 namespace {
 
-#define PUBLIC(field, type, bit) {#field, FieldType::type, false, offsetof(DEVMODEW, field), 0, bit}
-#define PRIVATE(field, type) {#field, FieldType::type, true, offsetof(PrivateDevmode, field), 0, 0}
-#define COLOR(member)                                                                  \
-    {#member, FieldType::I16, true,                                                    \
-     offsetof(PrivateDevmode, colorAdjustment) + offsetof(COLORADJUSTMENT, member), 0, 0}
-#define COLOR_U(member)                                                                \
-    {#member, FieldType::U16, true,                                                    \
-     offsetof(PrivateDevmode, colorAdjustment) + offsetof(COLORADJUSTMENT, member), 0, 0}
-#define TEXT(name, offset, chars, isPrivate, bit) {name, FieldType::Text, isPrivate, offset, chars, bit}
+#define PUBLIC(field, type, bit) \
+    { #field, FieldType::type, false, offsetof(DEVMODEW, field), 0, bit }
+#define PRIVATE(field, type) \
+    { #field, FieldType::type, true, offsetof(PrivateDevmode, field), 0, 0 }
+#define COLOR(member)                                                                           \
+    {                                                                                           \
+#member, FieldType::I16, true,                                                          \
+            offsetof(PrivateDevmode, colorAdjustment) + offsetof(COLORADJUSTMENT, member), 0, 0 \
+    }
+#define COLOR_U(member)                                                                         \
+    {                                                                                           \
+#member, FieldType::U16, true,                                                          \
+            offsetof(PrivateDevmode, colorAdjustment) + offsetof(COLORADJUSTMENT, member), 0, 0 \
+    }
+#define TEXT(name, offset, chars, isPrivate, bit) \
+    { name, FieldType::Text, isPrivate, offset, chars, bit }
 
 constexpr std::size_t kUserCommandBytes = kUserCommandChars * sizeof(char16_t);
 constexpr std::size_t kUserCommands = offsetof(PrivateDevmode, userCommands);
@@ -150,7 +157,9 @@ uint16_t readU16(const std::vector<uint8_t>& record, std::size_t offset) {
 
 }  // namespace
 
-std::span<const RecordField> recordFields() { return kFields; }
+std::span<const RecordField> recordFields() {
+    return kFields;
+}
 
 const RecordField* findRecordField(std::string_view name) {
     for (const RecordField& f : kFields) {
@@ -175,7 +184,8 @@ std::optional<FieldChange> parseFieldChange(std::string_view assignment, std::st
     }
     if (change.field->type == FieldType::Text) {
         change.text = platform::fromAnsi(value);
-        if (change.text.size() >= change.field->chars || change.text.find(u'\0') != std::u16string::npos) {
+        if (change.text.size() >= change.field->chars ||
+            change.text.find(u'\0') != std::u16string::npos) {
             error = "--set " + name + ": the text must be shorter than " +
                     std::to_string(change.field->chars) + " characters";
             return std::nullopt;

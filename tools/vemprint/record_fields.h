@@ -17,10 +17,10 @@ enum class FieldType { I16, U16, I32, U32, Text };
 struct RecordField {
     std::string_view name;
     FieldType type;
-    bool isPrivate;       // offset counts from the start of the private part, else of the record
+    bool isPrivate;  // offset counts from the start of the private part, else of the record
     std::size_t offset;
-    std::size_t chars;    // Text: characters of the field, terminator included
-    uint32_t fieldsBit;   // dmFields bit a public field sets; 0 for private fields
+    std::size_t chars;   // Text: characters of the field, terminator included
+    uint32_t fieldsBit;  // dmFields bit a public field sets; 0 for private fields
 };
 
 // Every settable field.

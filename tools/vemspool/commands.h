@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/host_printer.h"
-#include "platform/host/store.h"
+#include "spooler/host_printer.h"
+#include "spooler/store.h"
 #include "tools/vemspool/command_line.h"
 
 namespace vem::spool {

@@ -1,9 +1,9 @@
 // vemspool install-driver: copies a driver's files into the driver directory and registers it.
 #include <system_error>
 
-#include "platform/host/driver_library.h"
-#include "platform/host/driver_table.h"
 #include "platform/text.h"
+#include "spooler/driver_library.h"
+#include "spooler/driver_table.h"
 #include "tools/vemspool/commands.h"
 
 namespace vem::spool {

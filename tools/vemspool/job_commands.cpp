@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/host/job_table.h"
 #include "platform/text.h"
+#include "spooler/job_table.h"
 #include "tools/vemspool/commands.h"
 
 namespace vem::spool {

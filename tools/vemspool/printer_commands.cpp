@@ -1,9 +1,9 @@
 // vemspool commands on printers: add-printer, printers, delete-printer, set-default, set-port.
 #include <cstdio>
 
-#include "platform/host/ports.h"
-#include "platform/host/printer_table.h"
 #include "platform/text.h"
+#include "spooler/ports.h"
+#include "spooler/printer_table.h"
 #include "tools/vemspool/commands.h"
 
 namespace vem::spool {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "render/output_buffer.h"
-#include "render/process_state.h"
+#include "render/output/output_buffer.h"
+#include "render/output/process_state.h"
 #include "render/writers/language_writer.h"
 #include "tests/support/memory_printer.h"
 

@@ -1,0 +1,76 @@
+// A printer of the host print system, opened from the store: its data values, its records and
+// its raw documents.
+//
+// The address of the object is the handle the host engine gives the driver (`handle()`), so a
+// borrowed printer reaches this same object.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "spooler/store.h"
+
+namespace vem::platform::host {
+
+// The longest document name a job keeps (in UTF-16 characters); longer ones are cut.
+inline constexpr std::size_t kMaxDocumentChars = 1024;
+
+class HostPrinter final : public Printer {
+  public:
+    HostPrinter(std::unique_ptr<Store> store, int64_t printerId);
+    // A document still open is failed, its spool file kept.
+    ~HostPrinter() override;
+
+    uint32_t getData(std::u16string_view valueName, uint32_t* type, void* buffer, uint32_t size,
+                     uint32_t* needed) override;
+    uint32_t setData(std::u16string_view valueName, uint32_t type, const void* data,
+                     uint32_t size) override;
+    uint32_t deleteData(std::u16string_view valueName) override;
+    std::optional<DriverInfo> driverInfo() override;
+    std::optional<PrinterInfo> printerInfo() override;
+
+    // A document is spooled to <root>/spool/<job id> and delivered to the port by endDoc, which
+    // fails when the delivery fails. Only RAW documents are taken.
+    uint32_t startDoc(std::u16string_view documentName, std::u16string_view dataType) override;
+    bool startPage() override;
+    bool write(const void* data, uint32_t size, uint32_t* written) override;
+    bool endPage() override;
+    bool endDoc() override;
+    void* handle() const override;
+
+    // The outcome of the last call that failed, with its message; also set as the thread's
+    // last error.
+    const Status& lastFailure() const { return lastFailure_; }
+    Store& store() { return *store_; }
+    int64_t id() const { return printerId_; }
+
+  private:
+    struct Document {
+        int64_t jobId = 0;
+        File spool;
+        uint64_t size = 0;
+        uint32_t pages = 0;
+        Status broken;  // the first spooling failure; the document is not delivered then
+    };
+
+    uint32_t fail(Status status);
+    bool failed(Status status);
+    uint32_t missingPrinterOr(uint32_t code);
+    Status deliver(int64_t jobId);
+
+    std::unique_ptr<Store> store_;
+    int64_t printerId_;
+    std::optional<Document> document_;
+    Status lastFailure_;
+};
+
+// Opens the printer of that name in the store under `root`; nothing, with the reason in
+// `status`, when the store cannot be used or there is no such printer.
+std::unique_ptr<HostPrinter> openHostPrinter(const std::filesystem::path& root,
+                                             std::u16string_view name, Status& status);
+
+}  // namespace vem::platform::host

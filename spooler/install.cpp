@@ -1,0 +1,68 @@
+// Installation services of the host print system: the driver store and the printer list.
+#include <system_error>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/install.h"
+#include "platform/text.h"
+#include "spooler/driver_library.h"
+#include "spooler/driver_table.h"
+#include "spooler/printer_table.h"
+
+namespace vem::platform {
+
+namespace {
+
+// Runs one operation on the store under the host root; a failure is traced and its code
+// returned.
+template <typename Operation>
+uint32_t withStore(Operation operation) {
+    host::Status status;
+    auto store = host::Store::open(hostRoot(), status);
+    if (store) status = operation(*store);
+    if (!status.ok()) traceAnsi(status.message + "\n");
+    return status.code;
+}
+
+}  // namespace
+
+std::optional<std::u16string> printerDriverDirectory(std::u16string_view environment) {
+    const auto known = host::findEnvironment(environment);
+    if (!known) {
+        setLastError(host::kErrorInvalidEnvironment);
+        return std::nullopt;
+    }
+    const std::filesystem::path directory = host::driverDirectory(hostRoot(), *known);
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (!std::filesystem::is_directory(directory, ec)) {
+        setLastError(kErrorAccessDenied);
+        return std::nullopt;
+    }
+    return fromAnsi(directory.string());
+}
+
+uint32_t addPrinterDriver(const DriverInfo& driver) {
+    return withStore([&](host::Store& store) { return host::registerDriver(store, driver); });
+}
+
+std::vector<PrinterInfo> enumPrinters() {
+    std::vector<host::PrinterRecord> records;
+    withStore([&](host::Store& store) { return host::listPrinters(store, records); });
+    std::vector<PrinterInfo> out;
+    for (host::PrinterRecord& r : records) out.push_back(std::move(r.info));
+    return out;
+}
+
+uint32_t addPrinter(const PrinterInfo& printer) {
+    return withStore([&](host::Store& store) { return host::insertPrinter(store, printer); });
+}
+
+bool setDefaultPrinter(std::u16string_view name) {
+    const uint32_t code =
+        withStore([&](host::Store& store) { return host::makeDefaultPrinter(store, name); });
+    if (code != kErrorSuccess) setLastError(code);
+    return code == kErrorSuccess;
+}
+
+}  // namespace vem::platform

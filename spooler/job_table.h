@@ -1,0 +1,48 @@
+// Jobs of the host print system: their rows in the store and their spool files.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "spooler/store.h"
+
+namespace vem::platform::host {
+
+// Job states. A job is "spooling" while its document is written, "printing" while it is
+// delivered to the port, then "printed" or "failed" (with the reason).
+inline constexpr std::string_view kJobSpooling = "spooling";
+inline constexpr std::string_view kJobPrinting = "printing";
+inline constexpr std::string_view kJobPrinted = "printed";
+inline constexpr std::string_view kJobFailed = "failed";
+
+struct JobRecord {
+    int64_t id = 0;
+    std::string document;
+    std::string dataType;
+    uint64_t size = 0;
+    uint32_t pages = 0;
+    std::string status;
+    std::string reason;
+    int64_t submitted = 0;            // seconds since 1970
+    std::optional<int64_t> finished;  // seconds since 1970
+};
+
+// <root>/spool/<job id>: a job's bytes are named by its id only.
+std::filesystem::path spoolFile(const std::filesystem::path& root, int64_t jobId);
+
+// A new "spooling" job of this process on the printer.
+Status createJob(Store& store, int64_t printerId, std::string_view document,
+                 std::string_view dataType, int64_t& jobId);
+
+// Records the job's state, size and page count; a "printed" or "failed" state also records the
+// time it ended.
+Status updateJob(Store& store, int64_t jobId, std::string_view status, uint64_t size,
+                 uint32_t pages, std::string_view reason = {});
+
+// The printer's jobs, oldest first. A job still "spooling" or "printing" whose process has ended
+// is marked failed first: it will never be finished.
+Status listJobs(Store& store, int64_t printerId, std::vector<JobRecord>& jobs);
+
+}  // namespace vem::platform::host

@@ -1,0 +1,169 @@
+// Delivery of a finished job to its port: files replaced whole, devices written as a stream.
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files.h"
+#include "spooler/port_io.h"
+
+namespace vem::platform::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 65536;
+
+// A reader that goes away raises SIGPIPE on a pipe or device; the delivery must fail, not end
+// the process. The signal is held back on this thread and, when our write raised it, taken.
+class PipeSignalGuard {
+  public:
+    PipeSignalGuard() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~PipeSignalGuard() {
+        if (!wasPending_) {
+            const timespec none{};
+            while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalGuard(const PipeSignalGuard&) = delete;
+    PipeSignalGuard& operator=(const PipeSignalGuard&) = delete;
+
+  private:
+    sigset_t pipe_;
+    sigset_t old_;
+    bool wasPending_ = false;
+};
+
+// Writes one chunk whole; a descriptor that takes nothing for timeoutMs fails it.
+Status writeChunk(int fd, const uint8_t* p, std::size_t size, Endpoint endpoint,
+                  const std::string& where, int timeoutMs) {
+    while (size > 0) {
+        const ssize_t n =
+            endpoint == Endpoint::Socket ? ::send(fd, p, size, MSG_NOSIGNAL) : ::write(fd, p, size);
+        if (n > 0) {
+            p += n;
+            size -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return systemFailure(where, "write failed", errno);
+        }
+        if (!waitWritable(fd, timeoutMs)) {
+            return Status::failure(kErrorWriteFault, "port: " + where + " took no data for " +
+                                                         std::to_string(timeoutMs) + " ms");
+        }
+    }
+    return {};
+}
+
+// A serial line in its default mode would turn line feeds into CR LF and eat other bytes; the
+// printer must get the job as it is. The speed stays as the line was set up.
+void makeRaw(int fd) {
+    termios mode{};
+    if (!isatty(fd) || tcgetattr(fd, &mode) != 0) return;
+    cfmakeraw(&mode);
+    tcsetattr(fd, TCSANOW, &mode);
+}
+
+Status deliverToStream(const fs::path& spool, const PortTarget& target) {
+    const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return systemFailure(target.text, "cannot open", errno);
+    makeRaw(fd);
+    Status s;
+    {
+        PipeSignalGuard guard;
+        s = pumpSpool(spool, fd, Endpoint::File, target.text, portTimeoutMs());
+    }
+    // A device reports a failed transfer of the last bytes as late as its close.
+    if (::close(fd) != 0 && s.ok() && errno != EINTR) {
+        s = systemFailure(target.text, "cannot close", errno);
+    }
+    return s;
+}
+
+// Writes beside the target and renames over it, so the target holds either its previous
+// content or the whole new job, never a part.
+Status replaceFile(const fs::path& spool, const PortTarget& target, int64_t jobId) {
+    const fs::path temp = target.path.parent_path() / ("." + target.path.filename().string() +
+                                                       ".vem-" + std::to_string(jobId) + ".tmp");
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return systemFailure(target.text, "cannot create " + temp.string(), errno);
+    Status s = pumpSpool(spool, fd, Endpoint::File, target.text, portTimeoutMs());
+    if (s.ok() && ::fsync(fd) != 0) s = systemFailure(target.text, "cannot flush", errno);
+    if (::close(fd) != 0 && s.ok()) s = systemFailure(target.text, "cannot close", errno);
+    if (s.ok() && ::rename(temp.c_str(), target.path.c_str()) != 0) {
+        s = systemFailure(target.text, "cannot replace", errno);
+    }
+    if (!s.ok()) ::unlink(temp.c_str());
+    return s;
+}
+
+}  // namespace
+
+Status systemFailure(const std::string& where, const std::string& what, int error) {
+    const uint32_t code = error == ENOENT || error == ENXIO || error == ENODEV ? kErrorFileNotFound
+                          : error == EACCES || error == EPERM                  ? kErrorAccessDenied
+                                                                               : kErrorWriteFault;
+    return Status::failure(code, "port: " + where + ": " + what + ": " + std::strerror(error));
+}
+
+bool waitWritable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLOUT, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, timeoutMs);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0;
+    }
+}
+
+Status pumpSpool(const fs::path& spool, int fd, Endpoint endpoint, const std::string& where,
+                 int timeoutMs) {
+    File in = File::openNative(spool, FileMode::Read);
+    if (!in.isOpen()) {
+        return Status::failure(in.error(), "job: cannot read the spool file " + spool.string());
+    }
+    std::vector<uint8_t> chunk(kChunkBytes);
+    for (;;) {
+        const auto n = in.read(chunk.data(), chunk.size());
+        if (!n) return Status::failure(in.error(), "job: cannot read " + spool.string());
+        if (*n == 0) return {};
+        if (Status s = writeChunk(fd, chunk.data(), *n, endpoint, where, timeoutMs); !s.ok()) {
+            return s;
+        }
+    }
+}
+
+Status deliverJob(const fs::path& spool, const PortTarget& target, int64_t jobId) {
+    if (target.kind == PortKind::Socket) return deliverToSocket(spool, target);
+    if (target.kind == PortKind::Stream) return deliverToStream(spool, target);
+    // A file port may name a pipe or a device node outside /dev; those are written in place.
+    struct stat st {};
+    if (::stat(target.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) {
+            return Status::failure(kErrorAccessDenied, "port: " + target.text + " is a folder");
+        }
+        return deliverToStream(spool, target);
+    }
+    return replaceFile(spool, target, jobId);
+}
+
+}  // namespace vem::platform::host
