@@ -13,7 +13,7 @@
 #include "tools/vemprint/job_record.h"
 #include "tools/vemprint/page_source.h"
 #include "tools/vemprint/paper_length.h"
-#include "tools/vemprint/record_fields.h"
+#include "settings/record_fields.h"
 
 namespace vem::print {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vemprint/record_fields.h"
+#include "settings/record_fields.h"
 
 namespace vem::print {
 

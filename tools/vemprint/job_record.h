@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/printer.h"
-#include "tools/vemprint/record_fields.h"
+#include "settings/record_fields.h"
 
 namespace vem::print {
 

@@ -9,7 +9,7 @@
 #include "settings/lengths.h"
 #include "settings/paper_stocks.h"
 #include "settings/text.h"
-#include "tools/vemprint/record_fields.h"
+#include "settings/record_fields.h"
 
 namespace vem::print {
 

@@ -1,5 +1,5 @@
-// The fields of the settings record that --set may change, by name, and how a change is laid
-// into a record of any size.
+// The fields of the settings record by name, and how a change to one is laid into a record of
+// any size. The tools' --set options and the property pages share this one description.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vem::print {
+namespace vem {
 
 enum class FieldType { I16, U16, I32, U32, Text };
 
@@ -45,4 +45,4 @@ inline constexpr std::size_t kRecordHeaderBytes = 76;
 // public or private part or outside the buffer.
 bool applyFieldChange(std::vector<uint8_t>& record, const FieldChange& change, std::string& error);
 
-}  // namespace vem::print
+}  // namespace vem

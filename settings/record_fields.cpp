@@ -1,6 +1,6 @@
-// The --set table: every private field of the settings record and the public fields a job may
+// The settings record's fields by name: every private field and the public fields a job may
 // change, with their places in the record.
-#include "tools/vemprint/record_fields.h"
+#include "settings/record_fields.h"
 
 #include <cctype>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include "platform/text.h"
 #include "settings/devmode.h"
 
-namespace vem::print {
+namespace vem {
 
 namespace {
 
@@ -240,4 +240,4 @@ bool applyFieldChange(std::vector<uint8_t>& record, const FieldChange& change, s
     return true;
 }
 
-}  // namespace vem::print
+}  // namespace vem
