@@ -22,6 +22,23 @@ for group in "${@:-host}"; do
     esac
 done
 
+# 32-bit Wine runs the x86 tests, but only where the kernel runs 32-bit programs: on a kernel
+# without them (some virtual machines) an installed wine32 also breaks `wine` for x64 programs.
+runs_x86() {
+    local probe rc
+    probe=$(mktemp) || return 1
+    # The smallest i386 ELF program: it only exits.
+    printf '\x7fELF\x01\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x03\0\x01\0\0\0\x54\x80\x04\x08\x34\0\0\0\0\0\0\0\0\0\0\0\x34\0\x20\0\x01\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\x80\x04\x08\0\x80\x04\x08\x5d\0\0\0\x5d\0\0\0\x05\0\0\0\0\x10\0\0\xb8\x01\0\0\0\x31\xdb\xcd\x80' >"$probe"
+    chmod +x "$probe"
+    rc=0; "$probe" 2>/dev/null || rc=1
+    rm -f "$probe"
+    return $rc
+}
+if [[ " ${want[*]} " == *" wine64 "* ]]; then
+    if runs_x86; then want+=(wine32:i386)
+    else echo "install-deps: this kernel runs no 32-bit programs; leaving out wine32" >&2; fi
+fi
+
 missing=()
 for p in "${want[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
@@ -33,5 +50,9 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# 32-bit Wine, for the x86 tests, comes from the i386 architecture.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
