@@ -1,8 +1,13 @@
 // Driver environments, their folders, and the registered-name-to-library rule of the host.
 #include "spooler/driver_library.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
+#include <system_error>
+
+#include "spooler/private_path.h"
 
 namespace vem::platform::host {
 
@@ -56,6 +61,49 @@ std::filesystem::path loadableLibrary(const std::filesystem::path& registered) {
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
     if (extension != ".dll") return registered;
     return registered.parent_path() / ("lib" + registered.stem().string() + ".so");
+}
+
+bool isBareFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos;
+}
+
+std::unique_ptr<DriverModule> DriverModule::load(const std::filesystem::path& registered,
+                                                 std::string_view what, Status& status) {
+    const std::filesystem::path library = loadableLibrary(registered);
+    if (!isBareFileName(library.filename().string())) {
+        status = Status::failure(
+            kErrorInvalidParameter, "DriverModule::load", "driver",
+            std::string(what) + " " + library.string() + " is not a file in the driver directory");
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(library, ec)) {
+        status = Status::failure(kErrorFileNotFound, "DriverModule::load", "driver",
+                                 "its " + std::string(what) + " " + library.string() +
+                                     " is missing from the driver directory");
+        return nullptr;
+    }
+    status = checkPrivateFolder(library.parent_path());
+    if (status.ok()) status = checkPrivateFile(library);
+    if (!status.ok()) return nullptr;
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        status = Status::failure(kErrorInvalidData, "DriverModule::load", "driver",
+                                 "cannot load the " + std::string(what) + " " + library.string() +
+                                     ": " + (why ? why : ""));
+        return nullptr;
+    }
+    return std::unique_ptr<DriverModule>(new DriverModule(handle, library));
+}
+
+DriverModule::~DriverModule() {
+    ::dlclose(handle_);
+}
+
+void* DriverModule::symbol(const char* name) const {
+    return ::dlsym(handle_, name);
 }
 
 }  // namespace vem::platform::host

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "spooler/store.h"
 
 namespace vem::platform::host {
 
@@ -34,5 +37,34 @@ std::filesystem::path driverDirectory(const std::filesystem::path& root,
 // The library to load for a registered driver file: "<dir>/name.dll" (any case of the
 // extension) becomes "<dir>/libname.so"; any other file is loaded as it is.
 std::filesystem::path loadableLibrary(const std::filesystem::path& registered);
+
+// Whether a driver file name is a plain name inside the driver directory: not empty, no '/' or
+// '\\', not "." or "..". The store keeps only such names, and they are checked again when read.
+bool isBareFileName(std::string_view name);
+
+// A library of an installed driver (the rendering or the interface library), loaded from the
+// driver directory. Since its code runs with our rights, it is loaded only when the library and
+// its folder belong to the user (or root) and nobody else can change them.
+class DriverModule {
+  public:
+    // Loads loadableLibrary(registered); `what` names it in messages ("rendering library").
+    // Nothing, with the reason in `status`, when it is missing, unsafe or cannot be loaded.
+    static std::unique_ptr<DriverModule> load(const std::filesystem::path& registered,
+                                              std::string_view what, Status& status);
+    ~DriverModule();
+    DriverModule(const DriverModule&) = delete;
+    DriverModule& operator=(const DriverModule&) = delete;
+
+    // The exported symbol of that name; nullptr when there is none.
+    void* symbol(const char* name) const;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    DriverModule(void* handle, std::filesystem::path path)
+        : handle_(handle), path_(std::move(path)) {}
+
+    void* handle_;
+    std::filesystem::path path_;
+};
 
 }  // namespace vem::platform::host

@@ -22,14 +22,15 @@ std::u16string_view bareName(std::u16string_view path) {
 Status checkDriverFile(const fs::path& directory, std::u16string_view path, std::string& name) {
     const std::u16string_view bare = bareName(path);
     if (Status s = checkName(bare, "driver file name"); !s.ok()) return s;
-    if (bare == u"." || bare == u"..") {
-        return Status::failure(kErrorInvalidParameter, "driver: bad file name " + toAnsi(path));
-    }
     name = toAnsi(bare);
+    if (!isBareFileName(name)) {
+        return Status::failure(kErrorInvalidParameter, __func__, "driver",
+                               "bad file name " + toAnsi(path));
+    }
     std::error_code ec;
     if (!fs::is_regular_file(directory / name, ec)) {
-        return Status::failure(kErrorFileNotFound,
-                               "driver: " + name + " is not in " + directory.string());
+        return Status::failure(kErrorFileNotFound, __func__, "driver",
+                               name + " is not in " + directory.string());
     }
     return {};
 }
@@ -41,17 +42,32 @@ std::string joinNames(const std::vector<std::string>& names) {
     return joined;
 }
 
-std::vector<std::u16string> fullPaths(const fs::path& directory, const std::string& joined) {
-    std::vector<std::u16string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = joined.find('\0', start)) != std::string::npos; start = end + 1) {
-        out.push_back(fromAnsi((directory / joined.substr(start, end - start)).string()));
+// A stored file name as the full path in the driver directory. The store is outside input too:
+// a name that is not a bare file name (a planted "../../x.so") is refused, never followed.
+Status fullPath(const fs::path& directory, const std::string& name, std::u16string& path) {
+    path.clear();
+    if (name.empty()) return {};
+    if (!isBareFileName(name)) {
+        return Status::failure(kErrorInvalidData, "findDriver", "driver",
+                               "the store names the file " + name +
+                                   ", which is not a bare file name in " + directory.string());
     }
-    return out;
+    path = fromAnsi((directory / name).string());
+    return {};
 }
 
-std::u16string fullPath(const fs::path& directory, const std::string& name) {
-    return name.empty() ? std::u16string() : fromAnsi((directory / name).string());
+Status fullPaths(const fs::path& directory, const std::string& joined,
+                 std::vector<std::u16string>& paths) {
+    paths.clear();
+    std::size_t start = 0;
+    for (std::size_t end; (end = joined.find('\0', start)) != std::string::npos; start = end + 1) {
+        std::u16string path;
+        if (Status s = fullPath(directory, joined.substr(start, end - start), path); !s.ok()) {
+            return s;
+        }
+        paths.push_back(std::move(path));
+    }
+    return {};
 }
 
 }  // namespace
@@ -60,8 +76,8 @@ Status registerDriver(Store& store, const DriverInfo& driver) {
     if (Status s = checkName(driver.name, "driver name"); !s.ok()) return s;
     const auto environment = findEnvironment(driver.environment);
     if (!environment) {
-        return Status::failure(kErrorInvalidEnvironment,
-                               "driver: unknown environment " + toAnsi(driver.environment));
+        return Status::failure(kErrorInvalidEnvironment, __func__, "driver",
+                               "unknown environment " + toAnsi(driver.environment));
     }
     const fs::path directory = driverDirectory(store.root(), *environment);
     std::string files[3];
@@ -100,7 +116,8 @@ Status registerDriver(Store& store, const DriverInfo& driver) {
 Status findDriver(Store& store, std::u16string_view name, std::optional<DriverInfo>& driver) {
     driver.reset();
     const std::string hostName = toAnsi(hostEnvironment().name);
-    return store.run(
+    Status checked;
+    Status s = store.run(
         "SELECT environment, driver_file, data_file, config_file, help_file, dependent_files, "
         "default_data_type, name FROM drivers WHERE name = ? "
         "ORDER BY environment = ? DESC, id LIMIT 1",
@@ -111,15 +128,19 @@ Status findDriver(Store& store, std::u16string_view name, std::optional<DriverIn
             if (!environment) return;  // a registration no host can use
             const fs::path directory = driverDirectory(store.root(), *environment);
             info.name = fromAnsi(row.text(7));
-            info.driverPath = fullPath(directory, row.text(1));
-            info.dataFile = fullPath(directory, row.text(2));
-            info.configFile = fullPath(directory, row.text(3));
-            info.helpFile = fullPath(directory, row.text(4));
             const std::vector<uint8_t> blob = row.blob(5);
-            info.dependentFiles = fullPaths(directory, std::string(blob.begin(), blob.end()));
+            checked = fullPath(directory, row.text(1), info.driverPath);
+            if (checked.ok()) checked = fullPath(directory, row.text(2), info.dataFile);
+            if (checked.ok()) checked = fullPath(directory, row.text(3), info.configFile);
+            if (checked.ok()) checked = fullPath(directory, row.text(4), info.helpFile);
+            if (checked.ok()) {
+                checked = fullPaths(directory, std::string(blob.begin(), blob.end()),
+                                    info.dependentFiles);
+            }
             info.defaultDataType = fromAnsi(row.text(6));
-            driver = std::move(info);
+            if (checked.ok()) driver = std::move(info);
         });
+    return s.ok() ? checked : s;
 }
 
 }  // namespace vem::platform::host

@@ -19,8 +19,15 @@ bool isRaw(std::u16string_view type) {
            (type[2] | 0x20) == u'w';
 }
 
+// ": <the system's reason>" of a spool file's last failure, or nothing.
+std::string spoolErrorText(const File& spool) {
+    const std::string text = spool.errorText();
+    return text.empty() ? text : ": " + text;
+}
+
 Status noDocument() {
-    return Status::failure(kErrorNoStartDoc, "job: no document was started on this printer");
+    return Status::failure(kErrorNoStartDoc, __func__, "job",
+                           "no document was started on this printer");
 }
 
 }  // namespace
@@ -29,8 +36,9 @@ HostPrinter::~HostPrinter() {
     if (!document_) return;
     try {
         document_->spool.close();
-        updateJob(*store_, document_->jobId, kJobFailed, document_->size, document_->pages,
-                  "the printer was closed before the end of the document");
+        recordFailure(document_->jobId, document_->size, document_->pages,
+                      Status::failure(kErrorInvalidPrinterState, "~HostPrinter", "job",
+                                      "the printer was closed before the end of the document"));
     } catch (...) {
         // Nothing may leave a destructor; the job stays unfinished and is failed when listed.
     }
@@ -38,15 +46,16 @@ HostPrinter::~HostPrinter() {
 
 uint32_t HostPrinter::startDoc(std::u16string_view documentName, std::u16string_view dataType) {
     if (document_) {
-        fail(Status::failure(kErrorInvalidPrinterState, "job: a document is already open"));
+        fail(Status::failure(kErrorInvalidPrinterState, __func__, "job",
+                             "a document is already open"));
         return 0;
     }
     const auto printer = printerInfo();
     if (!printer) return 0;
     const std::u16string_view type = dataType.empty() ? printer->dataType : dataType;
     if (!isRaw(type)) {
-        fail(Status::failure(kErrorInvalidDatatype, "job: data type " + toAnsi(type) +
-                                                        " is not supported; documents are RAW"));
+        fail(Status::failure(kErrorInvalidDatatype, __func__, "job",
+                             "data type " + toAnsi(type) + " is not supported; documents are RAW"));
         return 0;
     }
     int64_t jobId = 0;
@@ -56,12 +65,16 @@ uint32_t HostPrinter::startDoc(std::u16string_view documentName, std::u16string_
         return 0;
     }
     const fs::path path = spoolFile(store_->root(), jobId);
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    File spool = File::openNative(path, FileMode::WriteReplace);
+    // Job ids are never reused, so a file of that name is a leftover: it is replaced, and a link
+    // planted there is removed, never written through.
+    File spool;
+    if (createDirectoriesNative(path.parent_path())) {
+        spool = File::openNative(path, FileMode::WriteReplace);
+    }
     if (!spool.isOpen()) {
-        Status s = Status::failure(spool.error(), "job: cannot create " + path.string());
-        updateJob(*store_, jobId, kJobFailed, 0, 0, s.message);
+        Status s = Status::failure(spool.error(), __func__, "job",
+                                   "cannot create " + path.string() + spoolErrorText(spool));
+        recordFailure(jobId, 0, 0, s);
         fail(std::move(s));
         return 0;
     }
@@ -79,13 +92,15 @@ bool HostPrinter::write(const void* data, uint32_t size, uint32_t* written) {
     if (written) *written = 0;
     if (!document_) return failed(noDocument());
     if (size > 0 && !data) {
-        return failed(Status::failure(kErrorInvalidParameter, "job: no bytes given to write"));
+        return failed(
+            Status::failure(kErrorInvalidParameter, __func__, "job", "no bytes given to write"));
     }
     if (!document_->broken.ok()) return failed(document_->broken);
     if (!document_->spool.write(data, size)) {
-        document_->broken = Status::failure(
-            kErrorWriteFault,
-            "job: cannot write " + spoolFile(store_->root(), document_->jobId).string());
+        document_->broken =
+            Status::failure(document_->spool.error(), __func__, "job",
+                            "cannot write " + spoolFile(store_->root(), document_->jobId).string() +
+                                spoolErrorText(document_->spool));
         return failed(document_->broken);
     }
     document_->size += size;
@@ -95,22 +110,28 @@ bool HostPrinter::write(const void* data, uint32_t size, uint32_t* written) {
 
 bool HostPrinter::endPage() {
     if (!document_) return failed(noDocument());
-    // Progress for those who list the jobs; the document does not depend on it.
-    updateJob(*store_, document_->jobId, kJobSpooling, document_->size, document_->pages);
-    return true;
+    // Progress for those who list the jobs.
+    Status s =
+        updateJob(*store_, document_->jobId, kJobSpooling, document_->size, document_->pages);
+    return s.ok() || failed(std::move(s));
 }
 
 bool HostPrinter::endDoc() {
     if (!document_) return failed(noDocument());
     Document document = std::move(*document_);
     document_.reset();
-    document.spool.close();
     Status s = document.broken;
+    // Some file systems report a failed write only when the file is closed.
+    if (!document.spool.close() && s.ok()) {
+        s = Status::failure(document.spool.error(), __func__, "job",
+                            "cannot write " + spoolFile(store_->root(), document.jobId).string() +
+                                spoolErrorText(document.spool));
+    }
     if (s.ok()) s = updateJob(*store_, document.jobId, kJobPrinting, document.size, document.pages);
     if (s.ok()) s = deliver(document.jobId);
     if (!s.ok()) {
         // The spool file stays for whoever wants to send the job again.
-        updateJob(*store_, document.jobId, kJobFailed, document.size, document.pages, s.message);
+        recordFailure(document.jobId, document.size, document.pages, s);
         return failed(std::move(s));
     }
     std::error_code ec;
@@ -119,9 +140,18 @@ bool HostPrinter::endDoc() {
     // caller print them again.
     if (Status u = updateJob(*store_, document.jobId, kJobPrinted, document.size, document.pages);
         !u.ok()) {
-        traceAnsi(u.message + "\n");
+        traceAnsi(u.message() + "\n");
     }
     return true;
+}
+
+void HostPrinter::recordFailure(int64_t jobId, uint64_t size, uint32_t pages,
+                                const Status& reason) {
+    // The caller reports `reason`; a store that cannot take it is only traced, since the job is
+    // failed anyway when it is next listed.
+    if (Status s = updateJob(*store_, jobId, kJobFailed, size, pages, reason.message()); !s.ok()) {
+        traceAnsi(s.message() + "\n");
+    }
 }
 
 Status HostPrinter::deliver(int64_t jobId) {

@@ -15,8 +15,8 @@ namespace {
 Status checkValueName(std::u16string_view name) {
     if (name.size() <= kMaxNameChars) return {};
     return Status::failure(
-        kErrorInvalidParameter,
-        "data: the value name is longer than " + std::to_string(kMaxNameChars) + " characters");
+        kErrorInvalidParameter, __func__, "data",
+        "the value name is longer than " + std::to_string(kMaxNameChars) + " characters");
 }
 
 struct StoredValue {
@@ -35,9 +35,9 @@ void* HostPrinter::handle() const {
 
 uint32_t HostPrinter::fail(Status status) {
     lastFailure_ = std::move(status);
-    setLastError(lastFailure_.code);
-    traceAnsi(lastFailure_.message + "\n");
-    return lastFailure_.code;
+    setLastError(lastFailure_.code());
+    traceAnsi(lastFailure_.message() + "\n");
+    return lastFailure_.code();
 }
 
 bool HostPrinter::failed(Status status) {
@@ -50,7 +50,8 @@ uint32_t HostPrinter::missingPrinterOr(uint32_t code) {
     std::optional<PrinterRecord> record;
     Status s = findPrinter(*store_, printerId_, record);
     if (!s.ok()) return fail(std::move(s));
-    if (!record) return fail(Status::failure(kErrorInvalidHandle, "printer: it was deleted"));
+    if (!record)
+        return fail(Status::failure(kErrorInvalidHandle, __func__, "printer", "it was deleted"));
     return code;
 }
 
@@ -79,8 +80,8 @@ uint32_t HostPrinter::setData(std::u16string_view valueName, uint32_t type, cons
     if (Status s = checkValueName(valueName); !s.ok()) return fail(std::move(s));
     if ((size > 0 && !data) || size > kMaxValueBytes) {
         return fail(
-            Status::failure(kErrorInvalidParameter,
-                            "data: a value has 0 to " + std::to_string(kMaxValueBytes) + " bytes"));
+            Status::failure(kErrorInvalidParameter, __func__, "data",
+                            "a value has 0 to " + std::to_string(kMaxValueBytes) + " bytes"));
     }
     const std::span bytes(static_cast<const uint8_t*>(data), size);
     const std::string name = toAnsi(valueName);
@@ -92,7 +93,7 @@ uint32_t HostPrinter::setData(std::u16string_view valueName, uint32_t type, cons
             {printerId_, name, int64_t{type}, bytes});
     });
     // The only constraint a value can break is the printer it belongs to being gone.
-    if (s.code == kErrorInvalidParameter) return missingPrinterOr(kErrorInvalidHandle);
+    if (s.code() == kErrorInvalidParameter) return missingPrinterOr(kErrorInvalidHandle);
     return s.ok() ? kErrorSuccess : fail(std::move(s));
 }
 
@@ -115,7 +116,8 @@ std::optional<PrinterInfo> HostPrinter::printerInfo() {
     Status s = findPrinter(*store_, printerId_, record);
     if (!s.ok()) fail(std::move(s));
     if (!record) {
-        if (s.ok()) fail(Status::failure(kErrorInvalidHandle, "printer: it was deleted"));
+        if (s.ok())
+            fail(Status::failure(kErrorInvalidHandle, __func__, "printer", "it was deleted"));
         return std::nullopt;
     }
     return std::move(record->info);
@@ -128,9 +130,8 @@ std::optional<DriverInfo> HostPrinter::driverInfo() {
     Status s = findDriver(*store_, printer->driverName, driver);
     if (!s.ok()) fail(std::move(s));
     if (s.ok() && !driver) {
-        fail(Status::failure(
-            kErrorUnknownPrinterDriver,
-            "printer: its driver " + toAnsi(printer->driverName) + " is not installed"));
+        fail(Status::failure(kErrorUnknownPrinterDriver, __func__, "printer",
+                             "its driver " + toAnsi(printer->driverName) + " is not installed"));
     }
     return driver;
 }
@@ -143,7 +144,8 @@ std::unique_ptr<HostPrinter> openHostPrinter(const std::filesystem::path& root,
     status = findPrinter(*store, name, record);
     if (!status.ok()) return nullptr;
     if (!record) {
-        status = Status::failure(kErrorInvalidPrinterName, "printer: no printer " + toAnsi(name));
+        status = Status::failure(kErrorInvalidPrinterName, __func__, "printer",
+                                 "no printer " + toAnsi(name));
         return nullptr;
     }
     return std::make_unique<HostPrinter>(std::move(store), record->id);
@@ -158,8 +160,8 @@ std::unique_ptr<Printer> openPrinter(std::u16string_view name, PrinterAccess) {
     host::Status status;
     auto printer = host::openHostPrinter(hostRoot(), name, status);
     if (!printer) {
-        setLastError(status.code);
-        traceAnsi(status.message + "\n");
+        setLastError(status.code());
+        traceAnsi(status.message() + "\n");
     }
     return printer;
 }

@@ -61,6 +61,7 @@ class HostPrinter final : public Printer {
     bool failed(Status status);
     uint32_t missingPrinterOr(uint32_t code);
     Status deliver(int64_t jobId);
+    void recordFailure(int64_t jobId, uint64_t size, uint32_t pages, const Status& reason);
 
     std::unique_ptr<Store> store_;
     int64_t printerId_;

@@ -1,9 +1,7 @@
 // Installation services of the host print system: the driver store and the printer list.
-#include <system_error>
-
+#include "platform/install.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/install.h"
 #include "platform/text.h"
 #include "spooler/driver_library.h"
 #include "spooler/driver_table.h"
@@ -20,8 +18,8 @@ uint32_t withStore(Operation operation) {
     host::Status status;
     auto store = host::Store::open(hostRoot(), status);
     if (store) status = operation(*store);
-    if (!status.ok()) traceAnsi(status.message + "\n");
-    return status.code;
+    if (!status.ok()) traceAnsi(status.message() + "\n");
+    return status.code();
 }
 
 }  // namespace
@@ -32,11 +30,16 @@ std::optional<std::u16string> printerDriverDirectory(std::u16string_view environ
         setLastError(host::kErrorInvalidEnvironment);
         return std::nullopt;
     }
-    const std::filesystem::path directory = host::driverDirectory(hostRoot(), *known);
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    if (!std::filesystem::is_directory(directory, ec)) {
-        setLastError(kErrorAccessDenied);
+    // Opening the store first makes sure the root is there and is the user's alone.
+    std::filesystem::path directory;
+    const uint32_t code = withStore([&](host::Store& store) -> host::Status {
+        directory = host::driverDirectory(store.root(), *known);
+        if (createDirectoriesNative(directory)) return {};
+        return host::Status::failure(kErrorAccessDenied, "printerDriverDirectory", "driver",
+                                     "cannot create the folder " + directory.string());
+    });
+    if (code != kErrorSuccess) {
+        setLastError(code);
         return std::nullopt;
     }
     return fromAnsi(directory.string());

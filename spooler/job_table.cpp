@@ -78,8 +78,9 @@ Status updateJob(Store& store, int64_t jobId, std::string_view status, uint64_t 
             "WHERE id = ?",
             {status, static_cast<int64_t>(size), int64_t{pages}, reason, finished, jobId});
         if (s.ok() && store.changes() == 0) {
-            return Status::failure(kErrorInvalidHandle, "job: job " + std::to_string(jobId) +
-                                                            " is gone (its printer was deleted)");
+            return Status::failure(
+                kErrorInvalidHandle, "updateJob", "job",
+                "job " + std::to_string(jobId) + " is gone (its printer was deleted)");
         }
         return s;
     });

@@ -51,6 +51,11 @@ class PipeSignalGuard {
     bool wasPending_ = false;
 };
 
+Status fileFailure(const std::string& where, const std::string& what, const File& file) {
+    return Status::failure(file.error(), "replaceFile", "port",
+                           where + ": " + what + ": " + file.errorText());
+}
+
 // Writes one chunk whole; a descriptor that takes nothing for timeoutMs fails it.
 Status writeChunk(int fd, const uint8_t* p, std::size_t size, Endpoint endpoint,
                   const std::string& where, int timeoutMs) {
@@ -67,8 +72,9 @@ Status writeChunk(int fd, const uint8_t* p, std::size_t size, Endpoint endpoint,
             return systemFailure(where, "write failed", errno);
         }
         if (!waitWritable(fd, timeoutMs)) {
-            return Status::failure(kErrorWriteFault, "port: " + where + " took no data for " +
-                                                         std::to_string(timeoutMs) + " ms");
+            return Status::failure(
+                kErrorWriteFault, __func__, "port",
+                "" + where + " took no data for " + std::to_string(timeoutMs) + " ms");
         }
     }
     return {};
@@ -100,16 +106,18 @@ Status deliverToStream(const fs::path& spool, const PortTarget& target) {
 }
 
 // Writes beside the target and renames over it, so the target holds either its previous
-// content or the whole new job, never a part.
+// content or the whole new job, never a part. The file beside it is made anew and exclusively:
+// a link planted under its name is removed, never written through.
 Status replaceFile(const fs::path& spool, const PortTarget& target, int64_t jobId) {
     const fs::path temp = target.path.parent_path() / ("." + target.path.filename().string() +
                                                        ".vem-" + std::to_string(jobId) + ".tmp");
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return systemFailure(target.text, "cannot create " + temp.string(), errno);
-    Status s = pumpSpool(spool, fd, Endpoint::File, target.text, portTimeoutMs());
-    if (s.ok() && ::fsync(fd) != 0) s = systemFailure(target.text, "cannot flush", errno);
-    if (::close(fd) != 0 && s.ok()) s = systemFailure(target.text, "cannot close", errno);
+    File out = File::openNative(temp, FileMode::WriteReplace);
+    if (!out.isOpen()) {
+        return fileFailure(target.text, "cannot create " + temp.string(), out);
+    }
+    Status s = pumpSpool(spool, out.descriptor(), Endpoint::File, target.text, portTimeoutMs());
+    if (s.ok() && !out.flush()) s = fileFailure(target.text, "cannot flush", out);
+    if (!out.close() && s.ok()) s = fileFailure(target.text, "cannot close", out);
     if (s.ok() && ::rename(temp.c_str(), target.path.c_str()) != 0) {
         s = systemFailure(target.text, "cannot replace", errno);
     }
@@ -123,7 +131,8 @@ Status systemFailure(const std::string& where, const std::string& what, int erro
     const uint32_t code = error == ENOENT || error == ENXIO || error == ENODEV ? kErrorFileNotFound
                           : error == EACCES || error == EPERM                  ? kErrorAccessDenied
                                                                                : kErrorWriteFault;
-    return Status::failure(code, "port: " + where + ": " + what + ": " + std::strerror(error));
+    return Status::failure(code, __func__, "port",
+                           "" + where + ": " + what + ": " + std::strerror(error));
 }
 
 bool waitWritable(int fd, int timeoutMs) {
@@ -139,12 +148,14 @@ Status pumpSpool(const fs::path& spool, int fd, Endpoint endpoint, const std::st
                  int timeoutMs) {
     File in = File::openNative(spool, FileMode::Read);
     if (!in.isOpen()) {
-        return Status::failure(in.error(), "job: cannot read the spool file " + spool.string());
+        return Status::failure(in.error(), __func__, "job",
+                               "cannot read the spool file " + spool.string());
     }
     std::vector<uint8_t> chunk(kChunkBytes);
     for (;;) {
         const auto n = in.read(chunk.data(), chunk.size());
-        if (!n) return Status::failure(in.error(), "job: cannot read " + spool.string());
+        if (!n)
+            return Status::failure(in.error(), __func__, "job", "cannot read " + spool.string());
         if (*n == 0) return {};
         if (Status s = writeChunk(fd, chunk.data(), *n, endpoint, where, timeoutMs); !s.ok()) {
             return s;
@@ -159,7 +170,8 @@ Status deliverJob(const fs::path& spool, const PortTarget& target, int64_t jobId
     struct stat st {};
     if (::stat(target.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) {
-            return Status::failure(kErrorAccessDenied, "port: " + target.text + " is a folder");
+            return Status::failure(kErrorAccessDenied, __func__, "port",
+                                   "" + target.text + " is a folder");
         }
         return deliverToStream(spool, target);
     }

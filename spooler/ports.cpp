@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/devices.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace vem::platform::host {
@@ -83,8 +84,8 @@ std::string portFileName(std::string_view port) {
 Status resolveUsb(std::string_view port, PortTarget& target) {
     const auto device = usbPortDevice(fromAnsi(port));
     if (!device) {
-        return Status::failure(kErrorFileNotFound,
-                               "port: no such USB printer: " + std::string(port));
+        return Status::failure(kErrorFileNotFound, __func__, "port",
+                               "no such USB printer: " + std::string(port));
     }
     target = PortTarget{PortKind::Stream, *device, {}, {}, std::string(port)};
     return {};
@@ -114,8 +115,8 @@ std::optional<PortTarget> parsePortTarget(std::string_view text) {
 
 Status checkPort(std::string_view port) {
     if (!isTarget(port) || parsePortTarget(port)) return {};
-    return Status::failure(kErrorInvalidParameter,
-                           "port: " + std::string(port) + " is not a valid target");
+    return Status::failure(kErrorInvalidParameter, __func__, "port",
+                           "" + std::string(port) + " is not a valid target");
 }
 
 Status resolvePort(Store& store, std::string_view port, PortTarget& target) {
@@ -129,8 +130,7 @@ Status resolvePort(Store& store, std::string_view port, PortTarget& target) {
     if (Status s = findConfigured(store, port, configured); !s.ok()) return s;
     if (!configured) {
         const std::filesystem::path folder = store.root() / "ports";
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
+        createDirectoriesNative(folder);
         target = PortTarget{PortKind::File, folder / portFileName(port), {}, {}, std::string(port)};
         return {};
     }
@@ -138,9 +138,9 @@ Status resolvePort(Store& store, std::string_view port, PortTarget& target) {
     if (isUsbPortName(*configured)) return resolveUsb(*configured, target);
     const auto parsed = parsePortTarget(*configured);
     if (!parsed) {
-        return Status::failure(kErrorInvalidParameter, "port: " + std::string(port) +
-                                                           " is set to " + *configured +
-                                                           ", which is not a valid target");
+        return Status::failure(
+            kErrorInvalidParameter, __func__, "port",
+            "" + std::string(port) + " is set to " + *configured + ", which is not a valid target");
     }
     target = *parsed;
     return {};
@@ -149,16 +149,16 @@ Status resolvePort(Store& store, std::string_view port, PortTarget& target) {
 Status setPortTarget(Store& store, std::string_view port, std::string_view target) {
     if (Status s = checkName(fromAnsi(port), "port name"); !s.ok()) return s;
     if (isTarget(port)) {
-        return Status::failure(kErrorInvalidParameter,
-                               "port: " + std::string(port) + " is a target, not a port name");
+        return Status::failure(kErrorInvalidParameter, __func__, "port",
+                               "" + std::string(port) + " is a target, not a port name");
     }
     if (target.empty()) {
         return store.transaction(
             [&] { return store.run("DELETE FROM ports WHERE name = ?", {port}); });
     }
     if (!isUsbPortName(target) && !parsePortTarget(target)) {
-        return Status::failure(kErrorInvalidParameter,
-                               "port: " + std::string(target) +
+        return Status::failure(kErrorInvalidParameter, __func__, "port",
+                               "" + std::string(target) +
                                    " is not a target (socket://HOST:PORT, /dev/..., an absolute "
                                    "file path or USBnnn)");
     }

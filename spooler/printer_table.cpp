@@ -43,8 +43,8 @@ Status checkPrinter(const PrinterInfo& printer) {
     if (Status s = checkName(printer.driverName, "driver name"); !s.ok()) return s;
     if (Status s = checkPort(toAnsi(printer.portName)); !s.ok()) return s;
     if (printer.devmode.size() > kMaxDevmodeBytes) {
-        return Status::failure(kErrorInvalidParameter,
-                               "printer: the default settings record is larger than " +
+        return Status::failure(kErrorInvalidParameter, __func__, "printer",
+                               "the default settings record is larger than " +
                                    std::to_string(kMaxDevmodeBytes) + " bytes");
     }
     return {};
@@ -57,9 +57,8 @@ Status insertPrinter(Store& store, const PrinterInfo& printer) {
     std::optional<DriverInfo> driver;
     if (Status s = findDriver(store, printer.driverName, driver); !s.ok()) return s;
     if (!driver) {
-        return Status::failure(
-            kErrorUnknownPrinterDriver,
-            "printer: no driver " + toAnsi(printer.driverName) + " is installed");
+        return Status::failure(kErrorUnknownPrinterDriver, __func__, "printer",
+                               "no driver " + toAnsi(printer.driverName) + " is installed");
     }
     const std::string name = toAnsi(printer.name);
     const std::string port = toAnsi(printer.portName);
@@ -72,8 +71,8 @@ Status insertPrinter(Store& store, const PrinterInfo& printer) {
         std::optional<PrinterRecord> existing;
         if (Status s = findPrinter(store, printer.name, existing); !s.ok()) return s;
         if (existing) {
-            return Status::failure(kErrorPrinterAlreadyExists,
-                                   "printer: " + name + " exists already");
+            return Status::failure(kErrorPrinterAlreadyExists, "insertPrinter", "printer",
+                                   "" + name + " exists already");
         }
         return store.run(
             "INSERT INTO printers(name, driver, port, print_processor, data_type, attributes, "
@@ -103,7 +102,8 @@ Status removePrinter(Store& store, std::u16string_view name) {
         std::optional<PrinterRecord> printer;
         if (Status f = findPrinter(store, name, printer); !f.ok()) return f;
         if (!printer) {
-            return Status::failure(kErrorInvalidPrinterName, "printer: no printer " + toAnsi(name));
+            return Status::failure(kErrorInvalidPrinterName, "removePrinter", "printer",
+                                   "no printer " + toAnsi(name));
         }
         jobs.clear();
         Status q = store.run("SELECT id FROM jobs WHERE printer_id = ?", {printer->id},
@@ -129,7 +129,8 @@ Status makeDefaultPrinter(Store& store, std::u16string_view name) {
         s = store.run("SELECT count(*) FROM printers WHERE is_default", {},
                       [&](const Row& row) { defaults = row.integer(0); });
         if (s.ok() && defaults == 0) {
-            s = Status::failure(kErrorInvalidPrinterName, "printer: no printer " + key);
+            s = Status::failure(kErrorInvalidPrinterName, "makeDefaultPrinter", "printer",
+                                "no printer " + key);
         }
         return s;
     });

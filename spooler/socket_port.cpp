@@ -60,9 +60,8 @@ Status connectTarget(const PortTarget& target, int timeoutMs, std::unique_ptr<So
     addrinfo* found = nullptr;
     const int rc = ::getaddrinfo(target.host.c_str(), target.service.c_str(), &hints, &found);
     if (rc != 0) {
-        return Status::failure(
-            kErrorFileNotFound,
-            "port: " + target.text + ": cannot find the host: " + ::gai_strerror(rc));
+        return Status::failure(kErrorFileNotFound, __func__, "port",
+                               "" + target.text + ": cannot find the host: " + ::gai_strerror(rc));
     }
     int error = 0;
     for (const addrinfo* a = found; a && !out; a = a->ai_next)
@@ -71,8 +70,8 @@ Status connectTarget(const PortTarget& target, int timeoutMs, std::unique_ptr<So
     if (out) return {};
     if (error == ETIMEDOUT) {
         return Status::failure(
-            kErrorWriteFault,
-            "port: " + target.text + ": no connection within " + std::to_string(timeoutMs) + " ms");
+            kErrorWriteFault, __func__, "port",
+            "" + target.text + ": no connection within " + std::to_string(timeoutMs) + " ms");
     }
     return systemFailure(target.text, "cannot connect", error);
 }
@@ -93,10 +92,10 @@ Status finish(int fd, const PortTarget& target, int timeoutMs) {
     bool peerTalks = true;
     while (left > 0) {
         if (Clock::now() >= deadline) {
-            return Status::failure(kErrorWriteFault, "port: " + target.text +
-                                                         ": the printer did not take the last " +
-                                                         std::to_string(left) + " bytes within " +
-                                                         std::to_string(timeoutMs) + " ms");
+            return Status::failure(kErrorWriteFault, __func__, "port",
+                                   "" + target.text + ": the printer did not take the last " +
+                                       std::to_string(left) + " bytes within " +
+                                       std::to_string(timeoutMs) + " ms");
         }
         pollfd p{fd, static_cast<short>(peerTalks ? POLLIN : 0), 0};
         const int ready = ::poll(&p, 1, kAckPollMs);

@@ -6,6 +6,9 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/files.h"
+#include "spooler/private_path.h"
+
 namespace vem::platform::host {
 
 namespace fs = std::filesystem;
@@ -113,15 +116,17 @@ void bindAll(sqlite3_stmt* statement, std::initializer_list<Param> params) {
 
 Status checkName(std::u16string_view name, std::string_view what) {
     if (name.empty()) {
-        return Status::failure(kErrorInvalidParameter, std::string(what) + " is empty");
+        return Status::failure(kErrorInvalidParameter, "checkName", "name",
+                               std::string(what) + " is empty");
     }
     if (name.size() > kMaxNameChars) {
         return Status::failure(
-            kErrorInvalidParameter,
+            kErrorInvalidParameter, "checkName", "name",
             std::string(what) + " is longer than " + std::to_string(kMaxNameChars) + " characters");
     }
     if (name.find(u'\0') != std::u16string_view::npos) {
-        return Status::failure(kErrorInvalidParameter, std::string(what) + " contains a NUL");
+        return Status::failure(kErrorInvalidParameter, "checkName", "name",
+                               std::string(what) + " contains a NUL");
     }
     return {};
 }
@@ -161,17 +166,29 @@ bool Row::isNull(int column) const {
 }
 
 std::unique_ptr<Store> Store::open(const fs::path& root, Status& status) {
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    if (!fs::is_directory(root, ec)) {
-        status =
-            Status::failure(kErrorAccessDenied, "store: cannot create the folder " + root.string());
+    if (root.empty()) {
+        status = Status::failure(kErrorFileNotFound, __func__, "store", hostRootProblem());
         return nullptr;
     }
+    if (!createDirectoriesNative(root)) {
+        status = Status::failure(kErrorAccessDenied, __func__, "store",
+                                 "cannot create the folder " + root.string());
+        return nullptr;
+    }
+    if (status = checkPrivateFolder(root); !status.ok()) return nullptr;
     const fs::path file = root / "spool.db";
+    // The store is made by us, for us alone; SQLite would make it readable by all and follow a
+    // link planted in its place. An empty file is an empty database.
+    if (File made = File::openNative(file, FileMode::CreateNew);
+        !made.isOpen() && made.error() != kErrorFileExists) {
+        status = Status::failure(made.error(), __func__, "store",
+                                 "cannot create " + file.string() + ": " + made.errorText());
+        return nullptr;
+    }
+    if (status = checkPrivateFile(file); !status.ok()) return nullptr;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(
-        file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX,
         nullptr);
     std::unique_ptr<Store> store(new Store(db, root));
     if (rc != SQLITE_OK) {
@@ -194,8 +211,8 @@ Status Store::prepareSchema() {
     Status s = run("PRAGMA user_version", {}, [&](const Row& r) { version = r.integer(0); });
     if (!s.ok()) return s;
     if (version > kSchemaVersion) {
-        return Status::failure(kErrorInvalidData,
-                               "store: " + (root_ / "spool.db").string() +
+        return Status::failure(kErrorInvalidData, __func__, "store",
+                               "" + (root_ / "spool.db").string() +
                                    " was written by a newer version of the print system");
     }
     s = run("PRAGMA foreign_keys = ON", {});
@@ -222,14 +239,14 @@ Status Store::failure(std::string_view stage) const {
     switch (codeFor(code)) {
         case kErrorBusy:
             return Status::failure(
-                kErrorBusy,
-                "store: " + file + " is busy: another process keeps it locked (" + detail + ")");
+                kErrorBusy, __func__, "store",
+                "" + file + " is busy: another process keeps it locked (" + detail + ")");
         case kErrorInvalidData:
-            return Status::failure(
-                kErrorInvalidData,
-                "store: " + file + " is damaged or not a print store (" + detail + ")");
+            return Status::failure(kErrorInvalidData, __func__, "store",
+                                   "" + file + " is damaged or not a print store (" + detail + ")");
         default:
-            return Status::failure(codeFor(code), "store: " + std::string(stage) + ": " + detail);
+            return Status::failure(codeFor(code), __func__, "store",
+                                   "" + std::string(stage) + ": " + detail);
     }
 }
 
@@ -263,13 +280,13 @@ Status Store::transaction(const std::function<Status()>& body) {
         if (attempt > 0) std::this_thread::sleep_for(kRetryPause);
         // IMMEDIATE takes the write lock at once, so two writers never deadlock halfway.
         s = run("BEGIN IMMEDIATE", {});
-        if (s.code == kErrorBusy) continue;
+        if (s.code() == kErrorBusy) continue;
         if (!s.ok()) return s;
         s = body();
         if (s.ok()) s = run("COMMIT", {});
         if (s.ok()) return s;
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (s.code != kErrorBusy) return s;
+        if (s.code() != kErrorBusy) return s;
     }
     return s;
 }

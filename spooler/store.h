@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/status.h"
 
 namespace vem::platform::host {
 
@@ -29,17 +30,9 @@ inline constexpr uint32_t kErrorInvalidEnvironment = 1805;
 inline constexpr uint32_t kErrorInvalidPrinterState = 1906;
 inline constexpr uint32_t kErrorNoStartDoc = 3003;
 
-// The outcome of an operation: a Windows error code and, on failure, a message that names the
-// stage ("store", "port", ...).
-struct Status {
-    uint32_t code = kErrorSuccess;
-    std::string message;
-
-    bool ok() const { return code == kErrorSuccess; }
-    static Status failure(uint32_t code, std::string message) {
-        return Status{code, std::move(message)};
-    }
-};
+// Every operation of the print system reports the one status type of the system. The text of a
+// failure names the stage ("store", "port", "job", ...) and the detail tells what went wrong.
+using Status = vem::Status;
 
 // Names of printers, drivers, values and ports are data: any text of at most this many UTF-16
 // characters, with no NUL. checkName says which rule a name breaks, naming `what` it is.

@@ -37,7 +37,7 @@ TEST_F(JobTest, AJobReplacesTheFilePortsOutputWhole) {
     auto printer = open(u"P");
     const std::string bytes("\x1b@receipt\n\x00\xff\x1dV\x00", 16);
     const uint32_t job = print(*printer, bytes);
-    ASSERT_NE(job, 0u) << printer->lastFailure().message;
+    ASSERT_NE(job, 0u) << printer->lastFailure().message();
     EXPECT_EQ(readFile(out), bytes);
     EXPECT_FALSE(fs::exists(spool(job)));
     const auto list = jobs(*printer);
@@ -85,12 +85,12 @@ TEST_F(JobTest, AFailedDeliveryKeepsTheSpoolFileAndMarksTheJobFailed) {
         ASSERT_NE(job, 0u);
         ASSERT_TRUE(printer->write("kept", 4, nullptr));
         EXPECT_FALSE(printer->endDoc());
-        EXPECT_NE(printer->lastFailure().message.find(c.reason), std::string::npos)
-            << printer->lastFailure().message;
+        EXPECT_NE(printer->lastFailure().message().find(c.reason), std::string::npos)
+            << printer->lastFailure().message();
         const auto list = jobs(*printer);
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].status, host::kJobFailed);
-        EXPECT_EQ(list[0].reason, printer->lastFailure().message);
+        EXPECT_EQ(list[0].reason, printer->lastFailure().message());
         EXPECT_EQ(readFile(spool(job)), "kept");
     }
 }
@@ -204,7 +204,7 @@ TEST_F(JobTest, ADeviceGetsTheBytesUnchanged) {
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
     auto printer = open(u"Serial");
-    ASSERT_NE(print(*printer, bytes), 0u) << printer->lastFailure().message;
+    ASSERT_NE(print(*printer, bytes), 0u) << printer->lastFailure().message();
     std::string got;
     pollfd p{master, POLLIN, 0};
     char buffer[512];

@@ -78,7 +78,7 @@ TEST_F(SocketPortTest, AJobArrivesWholeAtTheListener) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 >> 3);
     auto received = std::async(std::launch::async, [&] { return listener.receiveOne(); });
     auto printer = open(u"Net");
-    EXPECT_NE(print(*printer, bytes), 0u) << printer->lastFailure().message;
+    EXPECT_NE(print(*printer, bytes), 0u) << printer->lastFailure().message();
     EXPECT_TRUE(received.get() == bytes);
     EXPECT_EQ(jobStatus(*printer), host::kJobPrinted);
 }
@@ -103,8 +103,8 @@ TEST_F(SocketPortTest, RefusedOrStalledPortsFailTheJobInBoundedTime) {
         const auto start = Clock::now();
         EXPECT_EQ(print(*printer, std::string(c.bytes, 'x')), 0u);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
-        EXPECT_NE(printer->lastFailure().message.find(c.reason), std::string::npos)
-            << printer->lastFailure().message;
+        EXPECT_NE(printer->lastFailure().message().find(c.reason), std::string::npos)
+            << printer->lastFailure().message();
         EXPECT_EQ(jobStatus(*printer), host::kJobFailed);
     }
 }

@@ -59,7 +59,7 @@ void HostTest::addPrinter(std::u16string_view name, std::u16string_view port) {
 std::unique_ptr<platform::host::HostPrinter> HostTest::open(std::u16string_view name) {
     platform::host::Status status;
     auto printer = platform::host::openHostPrinter(temp_.root(), name, status);
-    EXPECT_TRUE(printer) << status.message;
+    EXPECT_TRUE(printer) << status.message();
     return printer;
 }
 

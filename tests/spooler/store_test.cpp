@@ -48,8 +48,8 @@ TEST_F(StoreTest, AForeignOrNewerStoreIsAClearError) {
         c.spoil(database());
         host::Status status;
         EXPECT_FALSE(host::Store::open(temp_.root(), status));
-        EXPECT_EQ(status.code, kErrorInvalidData);
-        EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+        EXPECT_EQ(status.code(), kErrorInvalidData);
+        EXPECT_NE(status.message().find(c.message), std::string::npos) << status.message();
         setLastError(0);
         EXPECT_FALSE(openPrinter(u"P"));
         EXPECT_EQ(lastError(), kErrorInvalidData);
@@ -70,7 +70,7 @@ TEST_F(StoreTest, ALockedStoreIsWaitedForABoundedTime) {
     const auto start = Clock::now();
     EXPECT_EQ(printer->setData(u"V", kRegDword, &two, 4), host::kErrorBusy);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
-    EXPECT_NE(printer->lastFailure().message.find("busy"), std::string::npos);
+    EXPECT_NE(printer->lastFailure().message().find("busy"), std::string::npos);
     // Readers go on while another process writes.
     EXPECT_EQ(readDword(*printer, u"V"), 1u);
 

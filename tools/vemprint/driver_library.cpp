@@ -1,8 +1,6 @@
 // Loading the rendering library with dlopen and taking its entry points from DrvEnableDriver.
 #include "tools/vemprint/driver_library.h"
 
-#include <dlfcn.h>
-
 #include <system_error>
 
 #include "platform/files.h"
@@ -67,18 +65,15 @@ std::unique_ptr<DriverLibrary> DriverLibrary::load(const platform::DriverInfo& d
     if (!presentFile(driver.dataFile, "device data file", name, error)) return nullptr;
     const auto registered = presentFile(driver.driverPath, "rendering library", name, error);
     if (!registered) return nullptr;
-    const fs::path library = platform::host::loadableLibrary(*registered);
-    if (!presentFile(platform::fromAnsi(library.string()), "rendering library", name, error)) {
-        return nullptr;
-    }
     std::unique_ptr<DriverLibrary> lib(new DriverLibrary());
-    lib->handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib->handle_) {
-        const char* why = dlerror();
-        error = "cannot load the rendering library " + library.string() + ": " + (why ? why : "");
+    platform::host::Status status;
+    lib->module_ = platform::host::DriverModule::load(*registered, "rendering library", status);
+    if (!lib->module_) {
+        error = "driver " + name + ": " + status.message();
         return nullptr;
     }
-    auto enable = reinterpret_cast<PFN_DrvEnableDriver>(dlsym(lib->handle_, "DrvEnableDriver"));
+    const fs::path& library = lib->module_->path();
+    auto enable = reinterpret_cast<PFN_DrvEnableDriver>(lib->module_->symbol("DrvEnableDriver"));
     DRVENABLEDATA data{};
     if (!enable || !enable(kEngineVersion, sizeof data, &data) || !data.pdrvfn ||
         !takeAll(data, lib->entry_)) {
@@ -88,14 +83,12 @@ std::unique_ptr<DriverLibrary> DriverLibrary::load(const platform::DriverInfo& d
         return nullptr;
     }
     lib->disableDriver_ =
-        reinterpret_cast<PFN_DrvDisableDriver>(dlsym(lib->handle_, "DrvDisableDriver"));
+        reinterpret_cast<PFN_DrvDisableDriver>(lib->module_->symbol("DrvDisableDriver"));
     return lib;
 }
 
 DriverLibrary::~DriverLibrary() {
-    if (!handle_) return;
-    if (disableDriver_) disableDriver_();
-    dlclose(handle_);
+    if (module_ && disableDriver_) disableDriver_();
 }
 
 }  // namespace vem::print

@@ -8,12 +8,13 @@
 
 #include "platform/ddi.h"
 #include "platform/printer.h"
+#include "spooler/driver_library.h"
 
 namespace vem::print {
 
 // The entry points the host engine calls, from the driver's table.
 struct DriverEntry {
-    DHPDEV (*enablePDEV)
+    DHPDEV(*enablePDEV)
     (DEVMODEW*, LPWSTR, ULONG, HSURF*, ULONG, ULONG*, ULONG, DEVINFO*, HDEV, LPWSTR,
      HANDLE) = nullptr;
     void (*completePDEV)(DHPDEV, HDEV) = nullptr;
@@ -44,7 +45,7 @@ class DriverLibrary {
   private:
     DriverLibrary() = default;
 
-    void* handle_ = nullptr;
+    std::unique_ptr<platform::host::DriverModule> module_;
     void (*disableDriver_)() = nullptr;
     DriverEntry entry_;
 };

@@ -79,9 +79,9 @@ bool Job::openPrinter() {
     platform::host::Status status;
     printerName_ = fromAnsi(options_.printer);
     printer_ = platform::host::openHostPrinter(root_, printerName_, status);
-    if (!printer_) return fail(status.message);
+    if (!printer_) return fail(status.message());
     const auto driver = printer_->driverInfo();
-    if (!driver) return fail(printer_->lastFailure().message);
+    if (!driver) return fail(printer_->lastFailure().message());
     std::string error;
     driver_ = DriverLibrary::load(*driver, error);
     return driver_ ? true : fail(error);
@@ -135,7 +135,7 @@ bool Job::enableDevice() {
 bool Job::printPage(PageSource& source, std::size_t page, const PageExtent& extent) {
     const DriverEntry& drv = driver_->entry();
     SURFOBJ* so = session_->surface();
-    if (!printer_->startPage()) return fail(printer_->lastFailure().message);
+    if (!printer_->startPage()) return fail(printer_->lastFailure().message());
     if (!drv.startPage(so)) return fail("the driver could not start a page");
     const SurfaceView view = session_->view();
     const double scale =
@@ -148,7 +148,7 @@ bool Job::printPage(PageSource& source, std::size_t page, const PageExtent& exte
                                       : "the driver could not print a page (out of memory, or "
                                         "its output to the spooler failed)");
     }
-    if (!printer_->endPage()) return fail(printer_->lastFailure().message);
+    if (!printer_->endPage()) return fail(printer_->lastFailure().message());
     return true;
 }
 
@@ -176,7 +176,7 @@ bool Job::finishJob() {
     }
     if (!printer_->endDoc()) {
         return fail("job " + std::to_string(jobId_) +
-                    " failed: " + printer_->lastFailure().message + "; its bytes are kept in " +
+                    " failed: " + printer_->lastFailure().message() + "; its bytes are kept in " +
                     platform::host::spoolFile(root_, jobId_).string());
     }
     return true;
@@ -188,7 +188,7 @@ JobOutcome Job::run() {
     title_ = fromAnsi(options_.title.value_or(first.filename().string()));
     jobId_ = printer_->startDoc(title_, u"RAW");
     if (jobId_ == 0) {
-        fail(printer_->lastFailure().message);
+        fail(printer_->lastFailure().message());
         return outcome_;
     }
     driverDocument_ = driver_->entry().startDoc(session_->surface(), title_.data(), jobId_);

@@ -9,7 +9,7 @@ using platform::host::Status;
 std::unique_ptr<platform::host::Store> openStore(const std::filesystem::path& root) {
     Status status;
     auto store = platform::host::Store::open(root, status);
-    if (!store) fail(status.message);
+    if (!store) fail(status.message());
     return store;
 }
 
@@ -17,12 +17,12 @@ std::unique_ptr<platform::host::HostPrinter> openNamedPrinter(const std::filesys
                                                               std::string_view name) {
     Status status;
     auto printer = platform::host::openHostPrinter(root, platform::fromAnsi(name), status);
-    if (!printer) fail(status.message);
+    if (!printer) fail(status.message());
     return printer;
 }
 
 int report(const Status& status) {
-    return status.ok() ? kExitOk : fail(status.message);
+    return status.ok() ? kExitOk : fail(status.message());
 }
 
 std::string printable(std::string_view text) {

@@ -79,7 +79,7 @@ int setData(const Arguments& args, const fs::path& root) {
     if (!printer) return kExitFailure;
     const uint32_t rc = printer->setData(fromAnsi(args.positional[1]), type, bytes.data(),
                                          static_cast<uint32_t>(bytes.size()));
-    return rc == platform::kErrorSuccess ? kExitOk : fail(printer->lastFailure().message);
+    return rc == platform::kErrorSuccess ? kExitOk : fail(printer->lastFailure().message());
 }
 
 // A REG_SZ value as text up to its terminator.
@@ -123,7 +123,7 @@ int getData(const Arguments& args, const fs::path& root) {
     if (rc == platform::kErrorFileNotFound) {
         return fail("printer " + args.positional[0] + " has no value " + args.positional[1]);
     }
-    if (rc != platform::kErrorSuccess) return fail(printer->lastFailure().message);
+    if (rc != platform::kErrorSuccess) return fail(printer->lastFailure().message());
     bytes.resize(needed);
     if (args.has("--raw")) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -140,7 +140,7 @@ int deleteData(const Arguments& args, const fs::path& root) {
     if (rc == platform::kErrorFileNotFound) {
         return fail("printer " + args.positional[0] + " has no value " + args.positional[1]);
     }
-    return rc == platform::kErrorSuccess ? kExitOk : fail(printer->lastFailure().message);
+    return rc == platform::kErrorSuccess ? kExitOk : fail(printer->lastFailure().message());
 }
 
 constexpr OptionSpec kSetOptions[] = {{"--dword", true}, {"--string", true}, {"--binary", true}};

@@ -1,9 +1,12 @@
 // vemspool install-driver: copies a driver's files into the driver directory and registers it.
 #include <system_error>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "spooler/driver_library.h"
 #include "spooler/driver_table.h"
+#include "spooler/private_path.h"
 #include "tools/vemspool/commands.h"
 
 namespace vem::spool {
@@ -14,26 +17,48 @@ namespace fs = std::filesystem;
 using platform::fromAnsi;
 using platform::host::Status;
 
+constexpr std::size_t kChunkBytes = 65536;
+
+Status copyFailure(const platform::File& file, const std::string& what) {
+    return Status::failure(file.error(), "copyInto", "driver", what + ": " + file.errorText());
+}
+
 // Copies beside the destination and renames over it: a library that a running job has loaded
-// keeps its old file, and a failed copy leaves the old file whole.
+// keeps its old file, and a failed copy leaves the old file whole. The copy is made anew, for the
+// user alone, so nothing planted under its name is written through.
 Status copyInto(const fs::path& source, const fs::path& directory, std::u16string& bareName) {
     const fs::path name = source.filename();
     const fs::path temp = directory / ("." + name.string() + ".copy");
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) {
-        return Status::failure(platform::kErrorFileNotFound,
-                               "driver: " + source.string() + " is not a file");
+        return Status::failure(platform::kErrorFileNotFound, __func__, "driver",
+                               source.string() + " is not a file");
     }
-    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temp, directory / name, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return Status::failure(
-            platform::kErrorAccessDenied,
-            "driver: cannot copy " + source.string() + " to " + directory.string());
+    platform::File in = platform::File::openNative(source, platform::FileMode::Read);
+    if (!in.isOpen()) return copyFailure(in, "cannot read " + source.string());
+    platform::File out = platform::File::openNative(temp, platform::FileMode::WriteReplace);
+    if (!out.isOpen()) return copyFailure(out, "cannot create " + temp.string());
+    std::vector<uint8_t> chunk(kChunkBytes);
+    Status s;
+    for (;;) {
+        const auto n = in.read(chunk.data(), chunk.size());
+        if (!n) s = copyFailure(in, "cannot read " + source.string());
+        if (!n || *n == 0) break;
+        if (!out.write(chunk.data(), *n)) {
+            s = copyFailure(out, "cannot write " + temp.string());
+            break;
+        }
     }
+    if (!out.close() && s.ok()) s = copyFailure(out, "cannot write " + temp.string());
+    if (s.ok()) fs::rename(temp, directory / name, ec);
+    if (s.ok() && ec) {
+        s = Status::failure(
+            platform::kErrorAccessDenied, __func__, "driver",
+            "cannot copy " + source.string() + " to " + directory.string() + ": " + ec.message());
+    }
+    if (!s.ok()) fs::remove(temp, ec);
     bareName = fromAnsi(name.string());
-    return {};
+    return s;
 }
 
 int installDriver(const Arguments& args, const fs::path& root) {
@@ -45,8 +70,10 @@ int installDriver(const Arguments& args, const fs::path& root) {
     auto store = openStore(root);
     if (!store) return kExitFailure;
     const fs::path directory = platform::host::driverDirectory(root, *environment);
-    std::error_code ec;
-    fs::create_directories(directory, ec);
+    if (!platform::createDirectoriesNative(directory)) {
+        return fail("cannot create the driver folder " + directory.string());
+    }
+    if (Status s = platform::host::checkPrivateFolder(directory); !s.ok()) return report(s);
 
     platform::DriverInfo driver;
     driver.name = fromAnsi(args.positional[0]);

@@ -29,7 +29,7 @@ bool copyDocument(platform::File& in, platform::host::HostPrinter& printer, std:
         if (*n == 0) return true;
         uint32_t written = 0;
         if (!printer.write(chunk.data(), static_cast<uint32_t>(*n), &written) || written != *n) {
-            error = printer.lastFailure().message;
+            error = printer.lastFailure().message();
             return false;
         }
     }
@@ -43,15 +43,15 @@ int send(const Arguments& args, const fs::path& root) {
     if (!printer) return kExitFailure;
     const std::string title = args.value("--title", fs::path(file).filename().string());
     const uint32_t job = printer->startDoc(fromAnsi(title), u"RAW");
-    if (job == 0) return fail(printer->lastFailure().message);
+    if (job == 0) return fail(printer->lastFailure().message());
     std::string error;
     if (!printer->startPage() || !copyDocument(in, *printer, error) || !printer->endPage()) {
         // Ending the document records the job as failed and keeps what was spooled.
         printer->endDoc();
-        return fail(error.empty() ? printer->lastFailure().message : error);
+        return fail(error.empty() ? printer->lastFailure().message() : error);
     }
     if (!printer->endDoc()) {
-        return fail("job " + std::to_string(job) + " failed: " + printer->lastFailure().message);
+        return fail("job " + std::to_string(job) + " failed: " + printer->lastFailure().message());
     }
     const auto info = printer->printerInfo();
     std::printf("job %u printed on %s\n", job,
