@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/files.h"
+
 namespace vem {
 
 namespace {
@@ -56,16 +58,23 @@ std::u16string safeFileName(std::u16string_view documentName) {
 
 std::u16string captureFilePath(std::u16string_view folder, std::u16string_view documentName,
                                uint32_t counter) {
-    std::u16string path(folder);
-    path += u'\\';
-    path += safeFileName(documentName);
+    std::u16string suffix;
     if (counter != 1) {
-        path += u'_';
-        for (char c : std::to_string(counter)) path += char16_t(c);
+        suffix += u'_';
+        for (char c : std::to_string(counter)) suffix += char16_t(c);
     }
-    path += u".prt";
-    if (path.size() > kMaxCapturePathChars) path.resize(kMaxCapturePathChars);
-    return path;
+    suffix += u".prt";
+    const std::u16string prefix = platform::joinPath(folder, u"");
+    // The name gives way to the limit, so the counter and the extension always survive: a cut
+    // "_12.prt" would overwrite or hide the file of another job.
+    if (prefix.size() + suffix.size() >= kMaxCapturePathChars) return {};
+    std::u16string name = safeFileName(documentName);
+    const std::size_t room = kMaxCapturePathChars - prefix.size() - suffix.size();
+    if (name.size() > room) {
+        name.resize(room);
+        if (name.back() >= 0xD800 && name.back() < 0xDC00) name.back() = u'_';  // half a pair
+    }
+    return prefix + name + suffix;
 }
 
 }  // namespace vem

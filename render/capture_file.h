@@ -17,7 +17,9 @@ inline constexpr std::size_t kMaxCapturePathChars = 259;
 std::u16string safeFileName(std::u16string_view documentName);
 
 // "<folder>\<name>.prt" for the first capture of the process (counter 1), then
-// "<folder>\<name>_<counter>.prt"; cut to kMaxCapturePathChars characters.
+// "<folder>\<name>_<counter>.prt", joined with the separator of the folder's kind of path
+// (platform::joinPath). A long name is shortened so that the path fits kMaxCapturePathChars
+// characters with its counter and extension; empty when the folder leaves no room for a name.
 std::u16string captureFilePath(std::u16string_view folder, std::u16string_view documentName,
                                uint32_t counter);
 

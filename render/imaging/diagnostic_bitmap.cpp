@@ -57,12 +57,10 @@ bool diagnosticFolderExists() {
 }
 
 std::u16string diagnosticPagePath(std::u16string_view stem, int32_t job, int32_t page) {
-    std::u16string path(kDiagnosticFolder);
-    path += u'\\';
-    path += stem;
-    path +=
+    std::u16string name(stem);
+    name +=
         platform::fromAnsi("_job" + std::to_string(job) + "_page" + std::to_string(page) + ".bmp");
-    return path;
+    return platform::joinPath(kDiagnosticFolder, name);
 }
 
 bool saveBitmap24(std::u16string_view path, const uint8_t* bgr, int32_t width, int32_t height,

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
@@ -55,6 +59,93 @@ TEST_F(PlatformFiles, CreateNewRefusesAnExistingName) {
 }
 
 #ifndef _WIN32
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode;
+}
+
+// A link planted under the name of a file we create must never carry our bytes elsewhere, and
+// what we create is ours alone whatever the umask.
+TEST_F(PlatformFiles, NewFilesNeverFollowLinksAndAreTheOwnersAlone) {
+    const fs::path victim = dir_ / "victim";
+    const fs::path dangling = dir_ / "not-yet";
+    {
+        File f = File::openNative(victim, FileMode::CreateNew);
+        ASSERT_TRUE(f.isOpen());
+        ASSERT_TRUE(f.write("keep", 4));
+    }
+    const mode_t oldMask = ::umask(0);
+    for (mode_t mask : {mode_t(0), mode_t(0277)}) {
+        ::umask(mask);
+        SCOPED_TRACE(mask);
+        fs::create_symlink(victim, dir_ / "spool");
+        fs::create_symlink(dangling, dir_ / "page.dat");
+        File replaced = File::openNative(dir_ / "spool", FileMode::WriteReplace);
+        ASSERT_TRUE(replaced.isOpen());
+        EXPECT_TRUE(replaced.write("job", 3));
+        File fresh = File::openNative(dir_ / "page.dat", FileMode::CreateNew);
+        EXPECT_FALSE(fresh.isOpen());
+        EXPECT_EQ(fresh.error(), kErrorFileExists);
+        EXPECT_FALSE(fs::exists(dangling));
+        EXPECT_TRUE(S_ISREG(modeOf(dir_ / "spool")));
+        EXPECT_EQ(modeOf(dir_ / "spool") & 07777, 0600u);
+        ASSERT_TRUE(createDirectoriesNative(dir_ / "a" / "b"));
+        EXPECT_EQ(modeOf(dir_ / "a") & 07777, 0700u);
+        EXPECT_EQ(modeOf(dir_ / "a" / "b") & 07777, 0700u);
+        fs::remove_all(dir_ / "a");
+        fs::remove(dir_ / "spool");
+        fs::remove(dir_ / "page.dat");
+    }
+    ::umask(oldMask);
+    auto kept = readWholeFile(victim, 100);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), "keep");
+}
+
+// Without HOME the root is the user's home from the password database, never a shared folder
+// where another user could have planted a store.
+TEST_F(PlatformFiles, WithoutHomeTheRootIsNeverShared) {
+    const char* saved[] = {"HOME", "XDG_DATA_HOME", "VEM_ROOT"};
+    std::string values[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(saved[i]);
+        had[i] = v != nullptr;
+        if (v) values[i] = v;
+        unsetenv(saved[i]);
+    }
+    const fs::path root = hostRoot();
+    EXPECT_FALSE(root.string().starts_with("/tmp")) << root;
+    if (root.empty()) {
+        EXPECT_NE(hostRootProblem().find("VEM_ROOT"), std::string::npos);
+    } else {
+        EXPECT_EQ(root.filename(), "vem");
+        EXPECT_TRUE(hostRootProblem().empty());
+    }
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(hostRoot(), fs::path("/home/someone/.local/share/vem"));
+    for (int i = 0; i < 3; ++i) {
+        if (had[i])
+            setenv(saved[i], values[i].c_str(), 1);
+        else
+            unsetenv(saved[i]);
+    }
+}
+
+TEST(PathJoin, TheSeparatorFollowsTheKindOfPath) {
+    const struct {
+        std::u16string_view folder;
+        std::u16string_view joined;
+    } cases[] = {
+        {u"/x/caplog", u"/x/caplog/receipt.prt"},
+        {u"/x/caplog/", u"/x/caplog/receipt.prt"},
+        {u"c:\\logs", u"c:\\logs\\receipt.prt"},
+        {u"C:\\logs\\", u"C:\\logs\\receipt.prt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(joinPath(c.folder, u"receipt.prt"), c.joined);
+}
+
 TEST_F(PlatformFiles, DriveLetterPathsLieUnderTheHostRoot) {
     setenv("VEM_ROOT", dir_.c_str(), 1);
     EXPECT_EQ(nativePath(u"c:\\1\\origin.bmp"), dir_ / "c" / "1" / "origin.bmp");

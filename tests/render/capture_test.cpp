@@ -21,8 +21,27 @@ TEST(CaptureFileNames, DocumentNamesStayInsideTheFolder) {
         EXPECT_EQ(safeFileName(c.document), c.file);
     }
     EXPECT_EQ(captureFilePath(u"c:\\logs", u"job", 1), u"c:\\logs\\job.prt");
-    EXPECT_EQ(captureFilePath(u"c:\\logs", u"job", 3), u"c:\\logs\\job_3.prt");
-    EXPECT_EQ(captureFilePath(u"c:\\logs", std::u16string(400, u'x'), 1).size(), 259u);
+    EXPECT_EQ(captureFilePath(u"c:\\logs\\", u"job", 3), u"c:\\logs\\job_3.prt");
+}
+
+// A long document name gives way, never the counter or the extension: a cut counter would make
+// two jobs share one file, a cut extension hides the file from the list of recorded files.
+TEST(CaptureFileNames, LongNamesKeepCounterAndExtension) {
+    const std::u16string longName(400, u'x');
+    for (const auto& [counter, end] : {std::pair{1u, u"xx.prt"}, std::pair{12u, u"x_12.prt"},
+                                       std::pair{4000000000u, u"x_4000000000.prt"}}) {
+        const std::u16string path = captureFilePath(u"c:\\logs", longName, counter);
+        EXPECT_EQ(path.size(), kMaxCapturePathChars) << counter;
+        EXPECT_TRUE(path.ends_with(end)) << counter;
+    }
+    // Room for an odd number of units: the last pair of a surrogate pair is not split.
+    std::u16string faces;
+    for (int i = 0; i < 200; ++i) faces += u"\U0001F600";
+    const std::u16string path = captureFilePath(u"c:\\ll", faces, 1);
+    ASSERT_EQ(path.size(), kMaxCapturePathChars);
+    EXPECT_EQ(path.substr(path.size() - 5), u"_.prt");
+    // A folder that leaves no room for a name gets no path at all.
+    EXPECT_EQ(captureFilePath(u"c:\\" + std::u16string(260, u'f'), u"job", 1), u"");
 }
 
 TEST(CaptureFiles, RecordPrinterCodeCopiesEveryJobToItsOwnFile) {
