@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "spooler/private_path.h"
 
 namespace vem::platform::host {
@@ -129,6 +130,17 @@ Status checkName(std::u16string_view name, std::string_view what) {
                                std::string(what) + " contains a NUL");
     }
     return {};
+}
+
+Status nameFromUtf8(std::string_view text, std::string_view what, std::u16string& name) {
+    name = fromAnsi(text);
+    // The conversion replaces what is not UTF-8, so only valid UTF-8 comes back the same.
+    if (toAnsi(name) != text) {
+        name.clear();
+        return Status::failure(kErrorInvalidParameter, "nameFromUtf8", "name",
+                               std::string(what) + " is not valid UTF-8");
+    }
+    return checkName(name, what);
 }
 
 int millisecondsFromEnvironment(const char* name, int fallback) {

@@ -39,6 +39,11 @@ using Status = vem::Status;
 inline constexpr std::size_t kMaxNameChars = 1024;
 Status checkName(std::u16string_view name, std::string_view what);
 
+// A name given in UTF-8 (a command line) as the UTF-16 the store compares. Bytes that are not
+// UTF-8 are refused rather than replaced, since two different names would otherwise become the
+// same one; the name must also pass checkName.
+Status nameFromUtf8(std::string_view text, std::string_view what, std::u16string& name);
+
 // How long a busy store is waited for per attempt, in milliseconds; VEM_STORE_TIMEOUT_MS
 // overrides it.
 inline constexpr int kDefaultStoreTimeoutMs = 5000;

@@ -84,7 +84,6 @@ fs::path hostRoot() {
 }
 
 std::string hostRootProblem() {
-    if (!hostRoot().empty()) return {};
     return "no folder for the print system: HOME is not set and the user has no home folder in "
            "the password database (set VEM_ROOT or give --root)";
 }

@@ -30,7 +30,7 @@ fs::path hostRoot() {
 }
 
 std::string hostRootProblem() {
-    return {};
+    return "the host print system exists on Linux only";
 }
 
 std::u16string joinPath(std::u16string_view folder, std::u16string_view name) {

@@ -1,8 +1,12 @@
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,8 +37,9 @@ class VemspoolTest : public ::testing::Test {
     }
     std::string read(const std::string& name) const { return readFile(path(name)); }
 
-    // Runs vemspool on the temporary root, from the temporary folder.
-    Result run(std::vector<std::string> args) const {
+    // Runs vemspool on the temporary root, from the temporary folder; with a file size limit,
+    // no file it writes may grow past that many bytes.
+    Result run(std::vector<std::string> args, rlim_t fileSizeLimit = RLIM_INFINITY) const {
         args.insert(args.begin(), {VEMSPOOL_PATH, "--root", temp_.root().string()});
         const std::string out = path(".out").string(), err = path(".err").string();
         const pid_t child = fork();
@@ -44,6 +49,9 @@ class VemspoolTest : public ::testing::Test {
             if (o < 0 || e < 0 || chdir(temp_.folder().c_str()) != 0) _exit(127);
             dup2(o, 1);
             dup2(e, 2);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -211,6 +219,76 @@ TEST_F(VemspoolTest, NamesAreOnlyData) {
     EXPECT_EQ(outside,
               (std::vector<std::string>{".err", ".out", "job.bin", "root", "sys", "vemrend6.dat",
                                         "vemrend6.dll", "vemrend6ui.dll"}));
+}
+
+// Numbers are read as vemprint's --set reads them: a leading 0 is not octal.
+TEST_F(VemspoolTest, DwordsAreDecimalOrHex) {
+    installPrinter();
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"010", "10 (0x0000000a)"},
+        {"08", "8 (0x00000008)"},
+        {"0x10", "16 (0x00000010)"},
+        {"0XfF", "255 (0x000000ff)"},
+        {"4294967295", "4294967295 (0xffffffff)"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run({"set-data", "P", "V", "--dword", c.text}).exit, 0) << c.text;
+        const std::string out = run({"get-data", "P", "V"}).out;
+        EXPECT_EQ(out.substr(0, out.find('\n')), std::string("REG_DWORD, 4 bytes: ") + c.shown);
+    }
+    for (const char* bad : {"0x", "0x-1", "1e3", "0b1", " 1", "+1"}) {
+        EXPECT_EQ(run({"set-data", "P", "V", "--dword", bad}).exit, 2) << bad;
+    }
+}
+
+// "--" ends the options, before the command as after it: a file may be called "-x".
+TEST_F(VemspoolTest, DoubleDashEndsTheOptions) {
+    installPrinter();
+    write("-x", "dash");
+    const Result sent = run({"--", "send", "P", "--", "-x"});
+    EXPECT_EQ(sent.exit, 0) << sent.err;
+    EXPECT_EQ(read("out.prn"), "dash");
+    EXPECT_EQ(run({"send", "P", "-x"}).exit, 2);
+}
+
+// Two names that differ only in bytes that are not UTF-8 would become one printer.
+TEST_F(VemspoolTest, NamesThatAreNotUtf8AreRefused) {
+    installPrinter();
+    const std::vector<std::vector<std::string>> cases = {
+        {"add-printer", "A\xff", "--driver", "Kalto KTL-PR100", "--port", "LPT1:"},
+        {"add-printer", "A\xc0\x80", "--driver", "Kalto KTL-PR100", "--port", "LPT1:"},
+        {"add-printer", "B", "--driver", "Kalto KTL-PR100", "--port", "LPT\xfe:"},
+        {"set-data", "P", "V\xed\xa0\x80", "--dword", "1"},
+        {"set-data", "P", "LogFolder", "--string", "/x/\xff"},
+        {"jobs", "P\xff"},
+        {"set-port", "COM\xff", "/tmp/x"},
+        {"install-driver", "D\xff", "--driver", "vemrend6.dll", "--data", "vemrend6.dat",
+         "--config", "vemrend6ui.dll"},
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        EXPECT_NE(r.exit, 0) << args[0] << " " << args[1];
+        EXPECT_TRUE(oneLine(r.err) && r.err.find("UTF-8") != std::string::npos)
+            << args[0] << ": " << r.err;
+    }
+    EXPECT_EQ(run({"printers"}).out.find("A"), std::string::npos);
+}
+
+// A spool file system that fills up keeps the system's own reason in the job.
+TEST_F(VemspoolTest, AFullSpoolKeepsTheSystemsReason) {
+    installPrinter();
+    write("big.bin", std::string(1 << 20, 'b'));
+    const Result r = run({"send", "P", "big.bin"}, 256 * 1024);
+    EXPECT_EQ(r.exit, 1);
+    const std::string reason = std::strerror(EFBIG);
+    EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+    const std::string listed = run({"jobs", "P"}).out;
+    EXPECT_TRUE(listed.starts_with("1\tbig.bin\t")) << listed;
+    EXPECT_NE(listed.find("\tfailed\t"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(reason), std::string::npos) << listed;
 }
 
 }  // namespace

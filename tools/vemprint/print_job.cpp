@@ -76,8 +76,9 @@ class Job {
 };
 
 bool Job::openPrinter() {
-    platform::host::Status status;
-    printerName_ = fromAnsi(options_.printer);
+    platform::host::Status status =
+        platform::host::nameFromUtf8(options_.printer, "the printer name", printerName_);
+    if (!status.ok()) return fail(status.message());
     printer_ = platform::host::openHostPrinter(root_, printerName_, status);
     if (!printer_) return fail(status.message());
     const auto driver = printer_->driverInfo();

@@ -13,10 +13,21 @@ std::unique_ptr<platform::host::Store> openStore(const std::filesystem::path& ro
     return store;
 }
 
+std::optional<std::u16string> nameArgument(std::string_view text, std::string_view what) {
+    std::u16string name;
+    if (Status s = platform::host::nameFromUtf8(text, what, name); !s.ok()) {
+        fail(s.message());
+        return std::nullopt;
+    }
+    return name;
+}
+
 std::unique_ptr<platform::host::HostPrinter> openNamedPrinter(const std::filesystem::path& root,
                                                               std::string_view name) {
+    const auto printerName = nameArgument(name, "the printer name");
+    if (!printerName) return nullptr;
     Status status;
-    auto printer = platform::host::openHostPrinter(root, platform::fromAnsi(name), status);
+    auto printer = platform::host::openHostPrinter(root, *printerName, status);
     if (!printer) fail(status.message());
     return printer;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ std::unique_ptr<platform::host::Store> openStore(const std::filesystem::path& ro
 // The printer of that name, or nothing after reporting why.
 std::unique_ptr<platform::host::HostPrinter> openNamedPrinter(const std::filesystem::path& root,
                                                               std::string_view name);
+// The UTF-16 form of a name from the command line (`what`: "the printer name"); nothing, after
+// reporting why, when it is not valid UTF-8 or not a valid name.
+std::optional<std::u16string> nameArgument(std::string_view text, std::string_view what);
+
 // Reports the status when it failed: kExitOk or kExitFailure.
 int report(const platform::host::Status& status);
 

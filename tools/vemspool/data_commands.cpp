@@ -1,4 +1,5 @@
 // vemspool commands on printer data values: set-data, get-data, delete-data.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +34,16 @@ std::string typeName(uint32_t type) {
     }
 }
 
+// Decimal or 0x hex, as vemprint's --set reads numbers: a leading 0 is not octal.
 std::optional<uint32_t> parseDword(const std::string& text) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
+    const bool hex = text.starts_with("0x") || text.starts_with("0X");
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || !std::isxdigit(static_cast<unsigned char>(digits[0]))) {
+        return std::nullopt;
+    }
     errno = 0;
     char* end = nullptr;
-    const unsigned long long n = std::strtoull(text.c_str(), &end, 0);
+    const unsigned long long n = std::strtoull(digits.c_str(), &end, hex ? 16 : 10);
     if (errno != 0 || *end != '\0' || n > 0xFFFFFFFFull) return std::nullopt;
     return static_cast<uint32_t>(n);
 }
@@ -54,7 +60,11 @@ int valueFromOptions(const Arguments& args, uint32_t& type, std::vector<uint8_t>
         std::memcpy(bytes.data(), &*n, 4);
     } else if (args.has("--string")) {
         // Stored as the driver stores text: UTF-16 with its terminator.
-        const std::u16string text = fromAnsi(args.value("--string")) + u'\0';
+        const std::string utf8 = args.value("--string");
+        const std::u16string text = fromAnsi(utf8) + u'\0';
+        if (platform::toAnsi(std::u16string_view(text).substr(0, text.size() - 1)) != utf8) {
+            return usageError("--string takes UTF-8 text");
+        }
         type = platform::kRegSz;
         bytes.resize(text.size() * 2);
         std::memcpy(bytes.data(), text.data(), bytes.size());
@@ -75,10 +85,12 @@ int setData(const Arguments& args, const fs::path& root) {
     uint32_t type = platform::kRegNone;
     std::vector<uint8_t> bytes;
     if (int rc = valueFromOptions(args, type, bytes); rc != kExitOk) return rc;
+    const auto name = nameArgument(args.positional[1], "the value name");
+    if (!name) return kExitFailure;
     auto printer = openNamedPrinter(root, args.positional[0]);
     if (!printer) return kExitFailure;
-    const uint32_t rc = printer->setData(fromAnsi(args.positional[1]), type, bytes.data(),
-                                         static_cast<uint32_t>(bytes.size()));
+    const uint32_t rc =
+        printer->setData(*name, type, bytes.data(), static_cast<uint32_t>(bytes.size()));
     return rc == platform::kErrorSuccess ? kExitOk : fail(printer->lastFailure().message());
 }
 
@@ -102,9 +114,10 @@ void describe(uint32_t type, const std::vector<uint8_t>& bytes) {
 }
 
 int getData(const Arguments& args, const fs::path& root) {
+    const auto name = nameArgument(args.positional[1], "the value name");
+    if (!name) return kExitFailure;
     auto printer = openNamedPrinter(root, args.positional[0]);
     if (!printer) return kExitFailure;
-    const std::u16string name = fromAnsi(args.positional[1]);
     uint32_t type = platform::kRegNone;
     uint32_t needed = 0;
     std::vector<uint8_t> bytes;
@@ -116,7 +129,7 @@ int getData(const Arguments& args, const fs::path& root) {
                         std::to_string(platform::kMaxValueBytes) + " bytes");
         }
         bytes.resize(needed);
-        rc = printer->getData(name, &type, bytes.data(), needed, &needed);
+        rc = printer->getData(*name, &type, bytes.data(), needed, &needed);
     }
     if (rc == platform::kErrorMoreData)
         return fail("value " + args.positional[1] + " keeps changing");
@@ -134,9 +147,11 @@ int getData(const Arguments& args, const fs::path& root) {
 }
 
 int deleteData(const Arguments& args, const fs::path& root) {
+    const auto name = nameArgument(args.positional[1], "the value name");
+    if (!name) return kExitFailure;
     auto printer = openNamedPrinter(root, args.positional[0]);
     if (!printer) return kExitFailure;
-    const uint32_t rc = printer->deleteData(fromAnsi(args.positional[1]));
+    const uint32_t rc = printer->deleteData(*name);
     if (rc == platform::kErrorFileNotFound) {
         return fail("printer " + args.positional[0] + " has no value " + args.positional[1]);
     }

@@ -76,7 +76,9 @@ int installDriver(const Arguments& args, const fs::path& root) {
     if (Status s = platform::host::checkPrivateFolder(directory); !s.ok()) return report(s);
 
     platform::DriverInfo driver;
-    driver.name = fromAnsi(args.positional[0]);
+    const auto name = nameArgument(args.positional[0], "the driver name");
+    if (!name) return kExitFailure;
+    driver.name = *name;
     driver.environment = environment->name;
     driver.defaultDataType = u"RAW";
     std::pair<const char*, std::u16string*> files[] = {{"--driver", &driver.driverPath},

@@ -70,6 +70,10 @@ int run(int argc, char** argv) {
     std::span<char* const> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
     while (!args.empty() && std::string_view(args[0]).starts_with("-")) {
         const std::string_view option = args[0];
+        if (option == "--") {
+            args = args.subspan(1);
+            break;
+        }
         if (option == "--help" || option == "-h") {
             printOverview();
             return kExitOk;

@@ -21,13 +21,17 @@ int addPrinter(const Arguments& args, const fs::path& root) {
     if (!args.has("--driver") || !args.has("--port")) {
         return usageError("--driver and --port are needed");
     }
+    const std::string port = absoluteTarget(args.value("--port"));
+    const auto name = nameArgument(args.positional[0], "the printer name");
+    const auto driver = name ? nameArgument(args.value("--driver"), "the driver name") : name;
+    const auto portName = driver ? nameArgument(port, "the port") : driver;
+    if (!portName) return kExitFailure;
     auto store = openStore(root);
     if (!store) return kExitFailure;
     platform::PrinterInfo printer;
-    printer.name = fromAnsi(args.positional[0]);
-    printer.driverName = fromAnsi(args.value("--driver"));
-    const std::string port = absoluteTarget(args.value("--port"));
-    printer.portName = fromAnsi(port);
+    printer.name = *name;
+    printer.driverName = *driver;
+    printer.portName = *portName;
     printer.printProcessor = u"winprint";
     printer.dataType = u"RAW";
     printer.attributes = kPrinterAttributeLocal;
@@ -50,22 +54,30 @@ int listPrinters(const Arguments&, const fs::path& root) {
 }
 
 int deletePrinter(const Arguments& args, const fs::path& root) {
+    const auto name = nameArgument(args.positional[0], "the printer name");
+    if (!name) return kExitFailure;
     auto store = openStore(root);
     if (!store) return kExitFailure;
-    return report(platform::host::removePrinter(*store, fromAnsi(args.positional[0])));
+    return report(platform::host::removePrinter(*store, *name));
 }
 
 int setDefault(const Arguments& args, const fs::path& root) {
+    const auto name = nameArgument(args.positional[0], "the printer name");
+    if (!name) return kExitFailure;
     auto store = openStore(root);
     if (!store) return kExitFailure;
-    return report(platform::host::makeDefaultPrinter(*store, fromAnsi(args.positional[0])));
+    return report(platform::host::makeDefaultPrinter(*store, *name));
 }
 
 int setPort(const Arguments& args, const fs::path& root) {
-    auto store = openStore(root);
-    if (!store) return kExitFailure;
     const std::string target =
         args.positional.size() > 1 ? absoluteTarget(args.positional[1]) : std::string();
+    if (!nameArgument(args.positional[0], "the port name") ||
+        (!target.empty() && !nameArgument(target, "the target"))) {
+        return kExitFailure;
+    }
+    auto store = openStore(root);
+    if (!store) return kExitFailure;
     return report(platform::host::setPortTarget(*store, args.positional[0], target));
 }
 
