@@ -22,6 +22,7 @@ InstallActionResult RunInstallAction(const InstallSelection& selection, InstallR
     if (selection.portKind == 0) {
         if (auto usb = host.firstUsbPort()) request.port = *usb;
     }
+    result.port = request.port;
     result.outcome = InstallPrinter(request, services, messages);
     result.printerName = result.outcome.printerName;
     if (!result.outcome.ok) {

@@ -31,6 +31,7 @@ enum class DialogEnd {
 struct InstallActionResult {
     DialogEnd end = DialogEnd::StayOpen;
     std::string printerName;
+    std::string port;  // the port the printer was created on
     InstallOutcome outcome;
 };
 

@@ -12,12 +12,15 @@ using test::RecordingServices;
 
 class Host : public InstallActionHost {
   public:
-    std::optional<std::string> usbPort;
+    std::string usbPort;  // empty: no USB printer
     bool disabled = false;
     bool serialStarted = false;
     std::vector<std::string> testPages;
 
-    std::optional<std::string> firstUsbPort() override { return usbPort; }
+    std::optional<std::string> firstUsbPort() override {
+        if (usbPort.empty()) return std::nullopt;
+        return usbPort;
+    }
     void disableButtons() override { disabled = true; }
     void installVirtualSerialPort() override { serialStarted = true; }
     void printTestPage(const std::string& name) override { testPages.push_back(name); }
@@ -68,12 +71,12 @@ TEST(InstallAction, TheSerialPortModeStartsItsInstallerInstead) {
 TEST(InstallAction, PortAndFollowUpQuestion) {
     const struct {
         int portKind;
-        std::optional<std::string> usb;
+        const char* usb;
         const char* port;
         const char* question;
     } cases[] = {
         {1, "USB002", "LPT1:", "Succeed !\nDo you want to configure printer now?"},
-        {0, std::nullopt, "LPT1:", "Succeed !\nDo you want to configure printer now?"},
+        {0, "", "LPT1:", "Succeed !\nDo you want to configure printer now?"},
         {0, "USB002", "USB002", "Succeed !\nDo you want to printing test page?"},
     };
     for (const auto& c : cases) {
