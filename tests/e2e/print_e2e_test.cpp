@@ -2,6 +2,7 @@
 // here: known pictures in every printer language, copies, capture files, failing ports and
 // refused input.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 
@@ -143,6 +144,63 @@ TEST_F(PrintE2eTest, CaptureFileFollowsRecordPrinterCode) {
     EXPECT_EQ(files, 2u);
 }
 
+// A Linux log folder gets its capture files inside it, made for the user alone, and a title
+// longer than the path limit keeps the extension.
+TEST_F(PrintE2eTest, CaptureFilesInALinuxLogFolder) {
+    const fs::path logs = system_.folder() / "caplog";
+    ASSERT_EQ(system_.vemspool({"set-data", "P", "PPDataFlags", "--dword", "8"}).exit, 0);
+    ASSERT_EQ(system_.vemspool({"set-data", "P", "LogFolder", "--string", logs.string()}).exit, 0);
+    const std::string longTitle(300, 't');
+    for (const std::string& title : {std::string("receipt"), longTitle}) {
+        const RunResult r = system_.vemprint({"-p", "P", "--title", title, picture().string()});
+        ASSERT_EQ(r.exit, 0) << r.err;
+    }
+    EXPECT_EQ(readFile(logs / "receipt.prt"), system_.port("out.prn"));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(system_.folder())) {
+        if (entry.path().string().find(".prt") != std::string::npos) files.push_back(entry.path());
+    }
+    EXPECT_TRUE(files.empty()) << files.front();
+    std::size_t inside = 0;
+    for (const auto& entry : fs::directory_iterator(logs)) {
+        ++inside;
+        EXPECT_TRUE(entry.path().string().ends_with(".prt")) << entry.path();
+        EXPECT_LE(entry.path().string().size(), 259u);
+        EXPECT_EQ(fs::status(entry.path()).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(inside, 2u);
+    // Each vemprint is a process of its own, so both are its first capture file.
+    EXPECT_TRUE(fs::exists(logs / (longTitle.substr(0, 259 - logs.string().size() - 5) + ".prt")));
+}
+
+// "--" ends the options: a file called "-x.ppm" prints.
+TEST_F(PrintE2eTest, DoubleDashEndsTheOptions) {
+    fs::copy_file(picture(), system_.folder() / "-x.ppm");
+    const RunResult r = system_.vemprint({"-p", "P", "--fit", "none", "--", "-x.ppm"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(system_.jobs("P").substr(0, 9), "1\t-x.ppm\t");
+}
+
+// A store row naming a library outside the driver folder is refused, and nothing is loaded.
+TEST_F(PrintE2eTest, APlantedDriverRowIsNeverLoaded) {
+    const fs::path evil = system_.folder() / "evil";
+    fs::create_directories(evil);
+    fs::copy_file(VEMREND6_PATH, evil / "libevil.so");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((system_.root() / "spool.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE drivers SET driver_file = '../../../evil/libevil.so'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const RunResult r = system_.vemprint({"-p", "P", picture().string()});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("not a bare file name"), std::string::npos) << r.err;
+    EXPECT_EQ(system_.jobs("P"), "");
+    EXPECT_EQ(system_.vemprint({"-p", "P\xff", picture().string()}).err,
+              "vemprint: name: the printer name is not valid UTF-8\n");
+}
+
 TEST_F(PrintE2eTest, PortThatFailsFailsTheJobAndKeepsItsBytes) {
     ASSERT_EQ(system_
                   .vemspool({"add-printer", "Broken", "--driver", kDriverName, "--port",
@@ -201,6 +259,7 @@ TEST_F(PrintE2eTest, RefusesWhatCannotPrint) {
     writeFile(system_.folder() / "empty.png", "");
     writeFile(system_.folder() / "bad.pdf", "%PDF-1.7\nthis is not a PDF\n");
     writeFile(system_.folder() / "huge.ppm", "P6\n60000 60000\n255\n");
+    writeFile(system_.folder() / "cut.ppm", "P6\n4 4\n255\nabc");
     const std::string dir = system_.folder().string() + "/";
     const struct {
         std::vector<std::string> args;
@@ -210,6 +269,7 @@ TEST_F(PrintE2eTest, RefusesWhatCannotPrint) {
         {{"-p", "P", dir + "empty.png"}, 1, "is empty"},
         {{"-p", "P", dir + "bad.pdf"}, 1, "not a readable PDF"},
         {{"-p", "P", dir + "huge.ppm"}, 1, "pixels a side"},
+        {{"-p", "P", dir + "cut.ppm"}, 1, "cut.ppm: the picture is truncated"},
         {{"-p", "P", dir + "missing.png"}, 1, "cannot read"},
         {{"-p", "Nobody", picture().string()}, 1, "Nobody"},
         {{"-p", "P", "--set", "dmCopies=x", picture().string()}, 2, "not a number"},

@@ -29,6 +29,7 @@ class PrintSystem {
     const std::filesystem::path& folder() const { return temp_.folder(); }
     std::filesystem::path root() const { return temp_.root(); }
 
+    // The tools run on the temporary root, from the temporary folder.
     RunResult vemspool(std::vector<std::string> args) const;
     RunResult vemprint(std::vector<std::string> args) const;
 
