@@ -25,7 +25,8 @@ using vem::DeviceContext;
 namespace {
 
 constexpr ULONG kDriverVersion = 0x20000;
-constexpr ULONG kEnableDataSize = 16;
+// The engine passes the size of its own record: 12 bytes on x86, 16 on x64.
+constexpr ULONG kEnableDataSize = sizeof(DRVENABLEDATA);
 
 // Runs an entry point's work; anything thrown becomes the failure result.
 template <typename Result, typename Work>

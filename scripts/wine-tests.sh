@@ -1,19 +1,71 @@
 #!/usr/bin/env bash
-# Runs the Windows x64 test executables under Wine in a fresh, headless prefix.
-# Expects a configured and built win64 preset.
+# Runs the Windows test executables under Wine: the x64 build (build/win64) and the x86 build
+# (build/win32), each in a fresh headless prefix of its own with a persistent wineserver.
+# Expects configured and built trees; other build folders through VEM_WIN64_BUILD and
+# VEM_WIN32_BUILD.
+# Usage: scripts/wine-tests.sh [win64] [win32] [-- CTEST-ARGUMENTS...]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-prefix=$(mktemp -d /tmp/vem-wine.XXXXXX)
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEARCH=win64
+
+arches=()
+while [[ $# -gt 0 && "$1" != "--" ]]; do
+    case "$1" in
+        win64|win32) arches+=("$1") ;;
+        *) echo "wine-tests: unknown argument '$1' (win64, win32, or -- before ctest arguments)" >&2
+           exit 2 ;;
+    esac
+    shift
+done
+[[ "${1:-}" == "--" ]] && shift
+[[ ${#arches[@]} -gt 0 ]] || arches=(win64 win32)
+
+export WINEDEBUG=-all
 export CUPS_SERVER=/nonexistent/cups.sock   # never talk to a cupsd on this machine
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono/Gecko installer prompts
 unset DISPLAY
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$prefix"; }
-trap cleanup EXIT
-# A persistent server started detached, so that Wine's background services do not hold on to
-# the first test's output and hang ctest.
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot -i </dev/null >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-    </dev/null >/dev/null 2>&1
-ctest --preset win64 -j 2 "$@"
+
+now() { date +%s.%N; }
+took() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f s", b - a }'; }
+
+prefix=""
+stop_prefix() {
+    [[ -n "$prefix" ]] || return 0
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+    prefix=""
+}
+trap stop_prefix EXIT
+
+# Starts a fresh prefix of the given Wine architecture. The server is started detached first,
+# so that Wine's background services do not hold on to the first test's output and hang ctest;
+# a crash ends the program instead of waiting on a dialog.
+start_prefix() {
+    prefix=$(mktemp -d "/tmp/vem-wine-$1.XXXXXX")
+    export WINEPREFIX="$prefix" WINEARCH="$1"
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine wineboot -i </dev/null >/dev/null 2>&1 || return 1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        </dev/null >/dev/null 2>&1
+}
+
+status=0
+for arch in "${arches[@]}"; do
+    if [[ "$arch" == win64 ]]; then dir=${VEM_WIN64_BUILD:-build/win64}; else dir=${VEM_WIN32_BUILD:-build/win32}; fi
+    if [[ ! -f "$dir/CTestTestfile.cmake" ]]; then
+        echo "wine-tests: $dir is not a built $arch tree (cmake --preset $arch && cmake --build --preset $arch)" >&2
+        exit 2
+    fi
+    start=$(now)
+    if ! start_prefix "$arch"; then
+        # 32-bit Wine is left out where the kernel runs no 32-bit programs (install-deps.sh).
+        echo "wine-tests: $arch: Wine cannot start a $arch prefix on this machine; SKIPPED" >&2
+        stop_prefix
+        continue
+    fi
+    echo "wine-tests: $arch prefix ready in $(took "$start")"
+    start=$(now)
+    ctest --test-dir "$dir" -j 2 --output-on-failure "$@" || status=1
+    echo "wine-tests: $arch tests took $(took "$start")"
+    stop_prefix
+done
+exit $status

@@ -24,13 +24,15 @@ TEST(DriverEntry, QueryDriverInfoReportsAUserModeDriver) {
 }
 
 TEST(DriverEntry, EnableDriverHandsOverTheTwelveEntryPoints) {
+    // The record is 12 bytes on x86 and 16 on x64: sizes are always the record's own.
     DRVENABLEDATA data{};
-    EXPECT_FALSE(DrvEnableDriver(0x20000, 15, &data));
+    static_assert(sizeof data == 4 + 4 + sizeof(void*));
+    EXPECT_FALSE(DrvEnableDriver(0x20000, sizeof data - 1, &data));
     EXPECT_EQ(platform::lastError(), platform::kErrorInvalidParameter);
     EXPECT_FALSE(DrvEnableDriver(0x10000, sizeof data, &data));
     EXPECT_EQ(platform::lastError(), platform::kErrorBadDriverLevel);
 
-    ASSERT_TRUE(DrvEnableDriver(0x20000, 16, &data));
+    ASSERT_TRUE(DrvEnableDriver(0x20000, sizeof data, &data));
     EXPECT_EQ(data.iDriverVersion, 0x20000u);
     ASSERT_EQ(data.c, 12u);
     std::set<ULONG> indices;
