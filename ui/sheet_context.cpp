@@ -61,10 +61,12 @@ StockSheet stockSheetOf(SheetContext& c) {
                       c.currentPaper,  c.deviceData,  c.sheetFlags};
 }
 
-std::span<const uint8_t> declaredRecord(const DEVMODEW* record) {
+std::span<const uint8_t> declaredRecord(const void* record) {
     if (!record) return {};
-    const std::size_t size = std::size_t{record->dmSize} + record->dmDriverExtra;
-    return {reinterpret_cast<const uint8_t*>(record), size};
+    DEVMODEW sizes{};
+    std::memcpy(&sizes, record, kSizesEnd);
+    const std::size_t size = std::size_t{sizes.dmSize} + sizes.dmDriverExtra;
+    return {static_cast<const uint8_t*>(record), size};
 }
 
 std::unique_ptr<SheetContext> LoadSheetContext(std::unique_ptr<platform::Printer> printer,

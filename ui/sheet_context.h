@@ -59,7 +59,7 @@ StockSheet stockSheetOf(SheetContext& context);
 
 // The bytes a settings record from outside declares (dmSize + dmDriverExtra); empty for none.
 // The record must hold at least its sizes (the first 72 bytes).
-std::span<const uint8_t> declaredRecord(const DEVMODEW* record);
+std::span<const uint8_t> declaredRecord(const void* record);
 
 // Builds the context for `printer` (which it takes over; its handle stays the caller's), with the
 // caller's record merged in when given. Nothing when the device data cannot be loaded; then

@@ -2,11 +2,13 @@
 // that mingw-w64's <winddiui.h> leaves out, declared from the documented API.
 #pragma once
 
+#include <windows.h>
+// The headers below need the base types of <windows.h> first.
+#include <winspool.h>
+// Property sheet pages, which the common property sheets build on.
 #include <commctrl.h>
 #include <compstui.h>
 #include <winddiui.h>
-#include <windows.h>
-#include <winspool.h>
 
 extern "C" {
 

@@ -1,6 +1,8 @@
 // Windows: GDI+ for the previews and page notifications.
 #include <windows.h>
-// GDI+ through its flat interface, which needs no C++ wrapper classes.
+// GDI+ names COM types that the lean <windows.h> leaves out.
+#include <objidl.h>
+//
 #include <gdiplus.h>
 
 #include "ui/sheet_platform.h"
