@@ -1,24 +1,17 @@
-# Third-party libraries, all from Debian packages. Header-only libraries (RapidJSON, stb) live in
-# /usr/include, which a cross-build must not search wholesale, so for Windows their folders are
-# copied into the build tree.
+# Third-party libraries, all from Debian packages. The header-only RapidJSON lives in /usr/include,
+# which a cross-build must not search wholesale, so for Windows its folder is copied into the
+# build tree.
 set(VEM_HEADER_ROOT /usr/include)
 
 add_library(vem_rapidjson INTERFACE)
-add_library(vem_stb INTERFACE)
 if(WIN32)
     set(_vem_third_party ${CMAKE_BINARY_DIR}/third_party/include)
     file(COPY ${VEM_HEADER_ROOT}/rapidjson DESTINATION ${_vem_third_party})
-    file(COPY ${VEM_HEADER_ROOT}/stb DESTINATION ${_vem_third_party})
     target_include_directories(vem_rapidjson SYSTEM INTERFACE ${_vem_third_party})
-    target_include_directories(vem_stb SYSTEM INTERFACE ${_vem_third_party}/stb)
 else()
     if(NOT EXISTS ${VEM_HEADER_ROOT}/rapidjson/document.h)
         message(FATAL_ERROR "RapidJSON is missing: apt-get install rapidjson-dev")
     endif()
-    if(NOT EXISTS ${VEM_HEADER_ROOT}/stb/stb_image.h)
-        message(FATAL_ERROR "stb is missing: apt-get install libstb-dev")
-    endif()
-    target_include_directories(vem_stb SYSTEM INTERFACE ${VEM_HEADER_ROOT}/stb)
 endif()
 
 if(WIN32)
@@ -30,6 +23,11 @@ find_package(Threads REQUIRED)
 
 if(NOT WIN32)
     find_package(SQLite3 REQUIRED)
+    # Pictures from outside (pictures/): decoders kept up and fuzzed by their projects. On
+    # Windows the system's WIC decodes these formats.
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    find_package(GIF REQUIRED)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 endif()

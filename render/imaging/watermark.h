@@ -16,9 +16,11 @@
 namespace vem {
 
 // Picture files are untrusted: the file is read only up to this size, and a picture whose
-// header declares more pixels than this is refused before its pixels are decoded.
+// header declares more pixels (or a longer side) than this is refused before its pixels are
+// decoded.
 inline constexpr std::size_t kMaxWatermarkFileBytes = std::size_t(64) << 20;
 inline constexpr uint64_t kMaxWatermarkPixels = uint64_t(1) << 25;
+inline constexpr uint32_t kMaxWatermarkSide = 65535;
 
 // A decoded picture: blue, green, red per pixel, rows from the top, 3 x width bytes per row.
 struct Picture {
@@ -27,8 +29,10 @@ struct Picture {
     std::vector<uint8_t> bgr;
 };
 
-// BMP, PNG, JPEG or GIF (first frame), recognised by content. Nothing for anything else, for a
-// truncated or damaged file, or beyond the limits above.
+// BMP, PNG, JPEG or GIF (first frame), recognised by content; transparent parts come out white.
+// A failure, with `picture` left empty, for anything else, for a truncated or damaged file, or
+// beyond the limits above.
+Status decodeWatermarkPicture(std::span<const uint8_t> bytes, Picture& picture);
 std::optional<Picture> decodeWatermarkPicture(std::span<const uint8_t> bytes);
 
 // Reads the file named by a driver path (see platform::nativePath) and decodes it.
@@ -52,6 +56,6 @@ WatermarkSettings watermarkSettings(const Devmode& devmode, uint32_t ppFlags);
 // The size does not change and the filler is untouched. When the picture cannot be loaded, or
 // the canvas cannot be had, the page is left grey and unhalftoned (status NotLoaded or
 // NoMemory), so only its pixels of value 0 will print.
-StageStatus composeWatermark(PageRaster& grey, const WatermarkSettings& settings);
+Status composeWatermark(PageRaster& grey, const WatermarkSettings& settings);
 
 }  // namespace vem

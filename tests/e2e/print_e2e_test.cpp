@@ -260,6 +260,7 @@ TEST_F(PrintE2eTest, RefusesWhatCannotPrint) {
     writeFile(system_.folder() / "bad.pdf", "%PDF-1.7\nthis is not a PDF\n");
     writeFile(system_.folder() / "huge.ppm", "P6\n60000 60000\n255\n");
     writeFile(system_.folder() / "cut.ppm", "P6\n4 4\n255\nabc");
+    writeFile(system_.folder() / "cut.ppm", "P6\n4 4\n255\nabc");
     const std::string dir = system_.folder().string() + "/";
     const struct {
         std::vector<std::string> args;
@@ -269,6 +270,7 @@ TEST_F(PrintE2eTest, RefusesWhatCannotPrint) {
         {{"-p", "P", dir + "empty.png"}, 1, "is empty"},
         {{"-p", "P", dir + "bad.pdf"}, 1, "not a readable PDF"},
         {{"-p", "P", dir + "huge.ppm"}, 1, "pixels a side"},
+        {{"-p", "P", dir + "cut.ppm"}, 1, "cut.ppm: the picture is truncated"},
         {{"-p", "P", dir + "cut.ppm"}, 1, "cut.ppm: the picture is truncated"},
         {{"-p", "P", dir + "missing.png"}, 1, "cannot read"},
         {{"-p", "Nobody", picture().string()}, 1, "Nobody"},

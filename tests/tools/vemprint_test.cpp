@@ -143,13 +143,14 @@ TEST(VemprintRecord, PaddedToWhatItClaims) {
     } cases[] = {{10, 0, 0, kRecordHeaderBytes},
                  {100, 220, 2748, 2968},
                  {4000, 220, 2748, 4000},
-                 {100, 65535, 65535, 131070}};
+                 {100, 65535, 65535, 131070},
+                 // Files that end inside the sizes: dmSize is all there, dmDriverExtra is padded.
+                 {70, 220, 0, 220},
+                 {71, 220, 0xAB, 220 + 0xAB}};
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes(c.fileBytes, 0xAB);
-        if (c.fileBytes >= 72) {
-            std::memcpy(bytes.data() + 68, &c.dmSize, 2);
-            std::memcpy(bytes.data() + 70, &c.dmDriverExtra, 2);
-        }
+        if (c.fileBytes >= 70) std::memcpy(bytes.data() + 68, &c.dmSize, 2);
+        if (c.fileBytes >= 72) std::memcpy(bytes.data() + 70, &c.dmDriverExtra, 2);
         const auto record = paddedRecord(bytes);
         ASSERT_EQ(record.size(), c.expected);
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), record.begin()));
@@ -241,7 +242,7 @@ TEST(VemprintPictures, RefusesBadFilesBeforeDecoding) {
     } cases[] = {
         {"empty.png", {}, "is empty"},
         {"note.txt", text("hello"), "neither a PDF nor a picture"},
-        {"cut.png", Bytes(png.begin(), png.begin() + png.size() / 2), "not a readable picture"},
+        {"cut.png", Bytes(png.begin(), png.begin() + png.size() / 2), "the picture is truncated"},
         {"side.ppm", text("P6\n70000 1\n255\n"), "pixels a side"},
         {"huge.ppm", text("P6\n60000 60000\n255\n"), "pixels a side"},
         {"broken.pdf", text("%PDF-1.4\nnot really\n"), "not a readable PDF"},

@@ -59,9 +59,11 @@ TEST(WatermarkPicture, RefusesDamagedAndForeignBytesAtEveryLength) {
         }
         EXPECT_FALSE(decodeWatermarkPicture({file.data(), file.size() / 2})) << file.size();
     }
-    const std::string text = "not a picture at all";
-    EXPECT_FALSE(
-        decodeWatermarkPicture({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+    // Text, and a valid PNM, which is not a watermark format.
+    for (const std::string text : {"not a picture at all", "P5 1 1 255 \x80"}) {
+        EXPECT_FALSE(
+            decodeWatermarkPicture({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+    }
     EXPECT_FALSE(decodeWatermarkPicture({}));
 }
 
@@ -164,18 +166,18 @@ TEST_F(ComposeWatermark, APictureThatCannotBeLoadedLeavesThePageGrey) {
     for (const Bytes& bad : {Bytes{}, Bytes{'B', 'M', 1, 2, 3}, test::bilevelPng(6000, 6000)}) {
         auto s = settingsFor(bad);
         auto page = test::copyOf(grey);
-        EXPECT_EQ(composeWatermark(page, s).code, StageCode::NotLoaded);
+        EXPECT_EQ(composeWatermark(page, s).code(), stageErrorCode(StageCode::NotLoaded));
         EXPECT_EQ(pixelsOf(page), pixelsOf(grey));
     }
     WatermarkSettings missing;
     missing.path = u"/no/such/folder/mark.bmp";
     auto page = test::copyOf(grey);
-    EXPECT_EQ(composeWatermark(page, missing).code, StageCode::NotLoaded);
+    EXPECT_EQ(composeWatermark(page, missing).code(), stageErrorCode(StageCode::NotLoaded));
     EXPECT_EQ(pixelsOf(page), pixelsOf(grey));
     // No memory for the canvas: the page stays grey too.
     auto s = settingsFor(test::pngOf(1, 1, solid(1, 1, 0, 0, 0)));
     ScopedRasterLimit limit(16);
-    EXPECT_EQ(composeWatermark(page, s).code, StageCode::NoMemory);
+    EXPECT_TRUE(outOfMemory(composeWatermark(page, s)));
     EXPECT_EQ(pixelsOf(page), pixelsOf(grey));
 }
 
