@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "spooler/driver_library.h"
 #include "spooler/driver_table.h"
+#include "spooler/interface_library.h"
 #include "spooler/printer_table.h"
 
 namespace vem::platform {
@@ -46,7 +47,8 @@ std::optional<std::u16string> printerDriverDirectory(std::u16string_view environ
 }
 
 uint32_t addPrinterDriver(const DriverInfo& driver) {
-    return withStore([&](host::Store& store) { return host::registerDriver(store, driver); });
+    return withStore(
+        [&](host::Store& store) { return host::registerDriverAndUpgrade(store, driver); });
 }
 
 std::vector<PrinterInfo> enumPrinters() {
@@ -58,7 +60,8 @@ std::vector<PrinterInfo> enumPrinters() {
 }
 
 uint32_t addPrinter(const PrinterInfo& printer) {
-    return withStore([&](host::Store& store) { return host::insertPrinter(store, printer); });
+    return withStore(
+        [&](host::Store& store) { return host::addPrinterAndInitialize(store, printer); });
 }
 
 bool setDefaultPrinter(std::u16string_view name) {

@@ -201,6 +201,40 @@ TEST_F(PrintE2eTest, APlantedDriverRowIsNeverLoaded) {
               "vemprint: name: the printer name is not valid UTF-8\n");
 }
 
+// With the real interface library installed, the print system calls it as Windows would: a
+// reinstall upgrades the printers of the driver, a new printer is set up by its driver, and the
+// capabilities come from it. An interface library others could change is never loaded.
+TEST_F(PrintE2eTest, TheInterfaceLibraryIsCalledAsThePrintSystemWould) {
+    const fs::path package = system_.folder() / "package";
+    fs::copy_file(VEMREND6UI_PATH, package / "libvemrend6ui.so");
+    EXPECT_EQ(system_.vemspool({"get-data", "P", "FORMS"}).exit, 1) << "no interface library yet";
+    const RunResult installed = system_.vemspool(
+        {"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(), "--data",
+         VEM_DEVICE_DATA_FILE, "--config", (package / "libvemrend6ui.so").string()});
+    ASSERT_EQ(installed.exit, 0) << installed.err;
+    EXPECT_EQ(system_.vemspool({"get-data", "P", "FORMS"}).exit, 0) << "upgraded";
+    system_.addPrinter("Q", "q.prn");
+    EXPECT_EQ(system_.vemspool({"get-data", "Q", "FORMS"}).exit, 0) << "initialised";
+    const RunResult caps = system_.vemspool({"caps", "Q"});
+    ASSERT_EQ(caps.exit, 0) << caps.err;
+    EXPECT_NE(caps.out.find("\n13\tDC_ENUMRESOLUTIONS\t1\t203x203\n"), std::string::npos)
+        << caps.out;
+    EXPECT_NE(caps.out.find("\n25\tDC_PERSONALITY\t1\t\"ESC/POS\"\n"), std::string::npos)
+        << caps.out;
+    EXPECT_EQ(std::count(caps.out.begin(), caps.out.end(), '\n'), 35);
+
+    fs::path drivers = system_.root() / "drivers";
+    for (const auto& entry : fs::directory_iterator(drivers)) drivers = entry.path();
+    fs::permissions(drivers / "libvemrend6ui.so", fs::perms::group_write, fs::perm_options::add);
+    for (const RunResult& r :
+         {system_.vemspool({"caps", "Q"}),
+          system_.vemspool({"add-printer", "R", "--driver", kDriverName, "--port", "LPT1:"})}) {
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.err.find("libvemrend6ui.so is writable by its group"), std::string::npos)
+            << r.err;
+    }
+}
+
 TEST_F(PrintE2eTest, PortThatFailsFailsTheJobAndKeepsItsBytes) {
     ASSERT_EQ(system_
                   .vemspool({"add-printer", "Broken", "--driver", kDriverName, "--port",
@@ -260,7 +294,6 @@ TEST_F(PrintE2eTest, RefusesWhatCannotPrint) {
     writeFile(system_.folder() / "bad.pdf", "%PDF-1.7\nthis is not a PDF\n");
     writeFile(system_.folder() / "huge.ppm", "P6\n60000 60000\n255\n");
     writeFile(system_.folder() / "cut.ppm", "P6\n4 4\n255\nabc");
-    writeFile(system_.folder() / "cut.ppm", "P6\n4 4\n255\nabc");
     const std::string dir = system_.folder().string() + "/";
     const struct {
         std::vector<std::string> args;
@@ -270,7 +303,6 @@ TEST_F(PrintE2eTest, RefusesWhatCannotPrint) {
         {{"-p", "P", dir + "empty.png"}, 1, "is empty"},
         {{"-p", "P", dir + "bad.pdf"}, 1, "not a readable PDF"},
         {{"-p", "P", dir + "huge.ppm"}, 1, "pixels a side"},
-        {{"-p", "P", dir + "cut.ppm"}, 1, "cut.ppm: the picture is truncated"},
         {{"-p", "P", dir + "cut.ppm"}, 1, "cut.ppm: the picture is truncated"},
         {{"-p", "P", dir + "missing.png"}, 1, "cannot read"},
         {{"-p", "Nobody", picture().string()}, 1, "Nobody"},

@@ -31,6 +31,7 @@ std::span<const Command> driverCommands();
 std::span<const Command> printerCommands();
 std::span<const Command> dataCommands();
 std::span<const Command> jobCommands();
+std::span<const Command> capabilityCommands();
 
 // Reports a failure as one line on standard error; returns kExitFailure.
 int fail(std::string_view message);

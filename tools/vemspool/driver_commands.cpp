@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "spooler/driver_library.h"
 #include "spooler/driver_table.h"
+#include "spooler/interface_library.h"
 #include "spooler/private_path.h"
 #include "tools/vemspool/commands.h"
 
@@ -90,7 +91,9 @@ int installDriver(const Arguments& args, const fs::path& root) {
         if (Status s = copyInto(args.value(option), directory, *field); !s.ok()) return report(s);
     }
     driver.dependentFiles = {driver.configFile, driver.dataFile};
-    if (Status s = platform::host::registerDriver(*store, driver); !s.ok()) return report(s);
+    if (Status s = platform::host::registerDriverAndUpgrade(*store, driver); !s.ok()) {
+        return report(s);
+    }
     std::printf("driver %s installed for %s in %s\n", args.positional[0].c_str(),
                 platform::toAnsi(environment->name).c_str(), directory.c_str());
     return kExitOk;

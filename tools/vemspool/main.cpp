@@ -15,7 +15,8 @@ namespace {
 const std::vector<Command>& allCommands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> list;
-        for (auto group : {driverCommands(), printerCommands(), dataCommands(), jobCommands()}) {
+        for (auto group : {driverCommands(), printerCommands(), dataCommands(), jobCommands(),
+                           capabilityCommands()}) {
             list.insert(list.end(), group.begin(), group.end());
         }
         return list;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/text.h"
+#include "spooler/interface_library.h"
 #include "spooler/ports.h"
 #include "spooler/printer_table.h"
 #include "tools/vemspool/commands.h"
@@ -35,7 +36,9 @@ int addPrinter(const Arguments& args, const fs::path& root) {
     printer.printProcessor = u"winprint";
     printer.dataType = u"RAW";
     printer.attributes = kPrinterAttributeLocal;
-    if (auto s = platform::host::insertPrinter(*store, printer); !s.ok()) return report(s);
+    if (auto s = platform::host::addPrinterAndInitialize(*store, printer); !s.ok()) {
+        return report(s);
+    }
     std::printf("printer %s added on %s\n", args.positional[0].c_str(), port.c_str());
     return kExitOk;
 }
