@@ -92,4 +92,18 @@ std::string usbPortListText(const std::vector<FoundUsbPrinter>& printers, uint16
     return text;
 }
 
+std::optional<std::string> createdComPortsText(const SerialPortSnapshot& before,
+                                               const SerialPortSnapshot& after,
+                                               const std::vector<std::string>& virtualPortNames,
+                                               uint16_t uiLanguage) {
+    if (after.size() <= before.size()) return std::nullopt;
+    std::string text(textsFor(uiLanguage).comCreated);
+    for (std::size_t i = before.size(); i < after.size(); ++i) {
+        for (const std::string& name : virtualPortNames) {
+            if (after[i].second == name) text += name + ";";
+        }
+    }
+    return text;
+}
+
 }  // namespace vem::setup

@@ -45,4 +45,15 @@ std::string portTicket(uint32_t portNumber, uint16_t uiLanguage);
 // The message of "Check USB Port": the header and one line per printer, or the not-found text.
 std::string usbPortListText(const std::vector<FoundUsbPrinter>& printers, uint16_t uiLanguage);
 
+// The serial ports the system lists (value name, port name), before and after the virtual serial
+// port driver was installed.
+using SerialPortSnapshot = std::vector<std::pair<std::string, std::string>>;
+
+// "The created COM port is:COM7;" for every port the driver added that belongs to one of the
+// virtual port devices; nothing when the driver added no port.
+std::optional<std::string> createdComPortsText(const SerialPortSnapshot& before,
+                                               const SerialPortSnapshot& after,
+                                               const std::vector<std::string>& virtualPortNames,
+                                               uint16_t uiLanguage);
+
 }  // namespace vem::setup

@@ -85,5 +85,15 @@ TEST(UsbPorts, PortListNamesEachPrinterOrSaysNoneWasFound) {
     EXPECT_EQ(usbPortListText({}, 2052), "USB打印机没有接入设备");
 }
 
+TEST(UsbPorts, CreatedComPortsAreTheNewEntriesOfTheVirtualDevices) {
+    const SerialPortSnapshot before = {{"\\Device\\Serial0", "COM1"}};
+    const SerialPortSnapshot after = {{"\\Device\\Serial0", "COM1"},
+                                      {"\\Device\\USBSER000", "COM5"},
+                                      {"\\Device\\USBSER001", "COM7"}};
+    EXPECT_EQ(createdComPortsText(before, after, {"COM7"}, 1033), "The created COM port is:COM7;");
+    EXPECT_EQ(createdComPortsText(before, after, {"COM1"}, 1033), "The created COM port is:");
+    EXPECT_EQ(createdComPortsText(before, before, {"COM1"}, 1033), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vem::setup

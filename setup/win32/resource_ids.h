@@ -1,0 +1,41 @@
+// Resource and control ids of the setup program's windows.
+#pragma once
+
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_SETUP_MAIN 102
+#define IDD_INSTALL_CONFIG 135
+#define IDI_SETUP 128
+#define IDB_LOGO 141
+
+#define IDC_OS_WIN10 1002
+#define IDC_OS_WINXP 1003
+#define IDC_OS_WIN2003 1004
+#define IDC_OS_VISTA 1005
+#define IDC_OS_WIN7 1006
+#define IDC_OS_WIN8 1007
+#define IDC_INFO_TEXT 1008
+#define IDC_MODE_SERIAL 1009
+#define IDC_MODE_PRINTER 1010
+#define IDC_SET_DEFAULT 1018
+#define IDC_INSTALL_NOW 1019
+#define IDC_CANCEL 1020
+#define IDC_OS_WIN11 1021
+#define IDC_OS_GROUP 1022
+#define IDC_MODE_GROUP 1023
+#define IDC_MODEL_GROUP 1024
+#define IDC_BANNER 1026
+#define IDC_CHECK_USB 1027
+#define IDC_REMARK 1030
+#define IDC_PORT_LABEL 1033
+#define IDC_PORT_USB 1034
+#define IDC_PORT_OTHER 1035
+#define IDC_MODEL_1 1101
+#define IDC_MODEL_2 1102
+#define IDC_MODEL_3 1103
+
+#define IDM_ABOUTBOX 0x0010
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
