@@ -113,8 +113,8 @@ int update(Session& s, const Arguments& a) {
                       sleepFor};
     TransferEvents events{[&](int st) { group.started(st); },
                           [&](int p) {
+                              if (p != group.progress) drawBar(p);
                               group.progressed(p);
-                              drawBar(p);
                           },
                           [&](int st) { group.finished(st); }, [&](int st) { group.failed(st); }};
     runFirmwareTransfer(plan, events);
