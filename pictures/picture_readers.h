@@ -25,9 +25,13 @@ Status readGif(std::span<const uint8_t> bytes, const ReadRequest& request, Decod
 Status readBmp(std::span<const uint8_t> bytes, const ReadRequest& request, DecodedPicture& picture);
 Status readPnm(std::span<const uint8_t> bytes, const ReadRequest& request, DecodedPicture& picture);
 #ifdef _WIN32
-// PNG, JPEG and GIF through the system's imaging component.
+// PNG, JPEG and GIF through the system's imaging component, after checkContainer.
 Status readWithSystemCodec(std::span<const uint8_t> bytes, const ReadRequest& request,
                            DecodedPicture& picture);
+// Walks a PNG, JPEG or GIF file's structure without decoding: refuses sizes beyond the limits
+// (recording the accepted size in `picture`) and files that end early.
+Status checkContainer(std::span<const uint8_t> bytes, const ReadRequest& request,
+                      DecodedPicture& picture);
 #endif
 
 // The failures every reader reports; `place` names the reader ("readPng").

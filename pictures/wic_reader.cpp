@@ -71,6 +71,9 @@ void storeRow(const uint8_t* bgra, DecodedPicture& picture, uint8_t* row) {
 
 Status readWithSystemCodec(std::span<const uint8_t> bytes, const ReadRequest& request,
                            DecodedPicture& picture) {
+    if (Status s = checkContainer(bytes, request, picture); !s.ok() || request.headerOnly) {
+        return s;
+    }
     ComScope com;
     if (!com.usable()) return Status::failure(platform::kErrorInvalidFunction, kPlace, "no COM");
     Com<IWICImagingFactory> factory;
@@ -93,7 +96,6 @@ Status readWithSystemCodec(std::span<const uint8_t> bytes, const ReadRequest& re
     if (SUCCEEDED(hr)) hr = frame->GetSize(&width, &height);
     if (FAILED(hr)) return failed(hr);
     if (Status s = acceptSize(width, height, request, picture, kPlace); !s.ok()) return s;
-    if (request.headerOnly) return {};
 
     Com<IWICFormatConverter> converter;
     hr = factory->CreateFormatConverter(converter.out());
