@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/errors.h"
 #include "platform/printer.h"
 #include "settings/text.h"
 
@@ -26,15 +27,35 @@ bool ReadPrinterProperties(platform::Printer& printer, PrinterProperties& proper
     return true;
 }
 
-void WritePrinterProperties(platform::Printer& printer, const PrinterProperties& properties) {
+Status WritePrinterProperties(platform::Printer& printer, const PrinterProperties& properties) {
+    constexpr const char* kPlace = "WritePrinterProperties";
     const uint32_t flags = properties.ppFlags;
     const uint32_t unit = static_cast<uint32_t>(properties.measureUnit);
-    printer.setData(kFlagsValue, platform::kRegDword, &flags, sizeof flags);
-    printer.setData(kMeasureUnitValue, platform::kRegDword, &unit, sizeof unit);
     // The stored text carries its terminator even when the field is full.
     const std::u16string folder(textView(properties.logFolder, kPathChars - 1));
-    printer.setData(kLogFolderValue, platform::kRegSz, folder.c_str(),
-                    static_cast<uint32_t>((folder.size() + 1) * sizeof(char16_t)));
+    struct Write {
+        const char16_t* name;
+        uint32_t type;
+        const void* data;
+        uint32_t size;
+        const char* fault;
+    };
+    const Write writes[] = {
+        {kFlagsValue, platform::kRegDword, &flags, sizeof flags, "PPDataFlags not stored"},
+        {kMeasureUnitValue, platform::kRegDword, &unit, sizeof unit, "MeasureUnit not stored"},
+        {kLogFolderValue, platform::kRegSz, folder.c_str(),
+         static_cast<uint32_t>((folder.size() + 1) * sizeof(char16_t)), "LogFolder not stored"},
+    };
+    // Every value is attempted, so one refused value does not keep the others from the store;
+    // the first failure is the one reported.
+    Status result;
+    for (const Write& w : writes) {
+        const uint32_t error = printer.setData(w.name, w.type, w.data, w.size);
+        if (error != platform::kErrorSuccess && result) {
+            result = Status::failure(error, kPlace, w.fault);
+        }
+    }
+    return result;
 }
 
 }  // namespace vem

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/status.h"
 #include "settings/devmode.h"
 
 namespace vem {
@@ -37,7 +38,8 @@ struct PrinterProperties {
 // field leaves logFolder as it was.
 bool ReadPrinterProperties(platform::Printer& printer, PrinterProperties& properties);
 
-// Writes the three values; failures are not reported.
-void WritePrinterProperties(platform::Printer& printer, const PrinterProperties& properties);
+// Writes the three values, each even when an earlier one was refused. Fails with the error of the
+// first value the printer did not store.
+Status WritePrinterProperties(platform::Printer& printer, const PrinterProperties& properties);
 
 }  // namespace vem

@@ -119,7 +119,7 @@ TEST_F(PrinterDataTest, PrinterPropertiesRoundTripThroughTheStore) {
     {
         auto printer = openPrinter(u"P", PrinterAccess::Administer);
         ASSERT_TRUE(printer);
-        WritePrinterProperties(*printer, written);
+        ASSERT_TRUE(WritePrinterProperties(*printer, written));
     }
     auto printer = openPrinter(u"P");
     ASSERT_TRUE(printer);
