@@ -143,13 +143,14 @@ TEST(VemprintRecord, PaddedToWhatItClaims) {
     } cases[] = {{10, 0, 0, kRecordHeaderBytes},
                  {100, 220, 2748, 2968},
                  {4000, 220, 2748, 4000},
-                 {100, 65535, 65535, 131070}};
+                 {100, 65535, 65535, 131070},
+                 // Files that end inside the sizes: dmSize is all there, dmDriverExtra is padded.
+                 {70, 220, 0, 220},
+                 {71, 220, 0xAB, 220 + 0xAB}};
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes(c.fileBytes, 0xAB);
-        if (c.fileBytes >= 72) {
-            std::memcpy(bytes.data() + 68, &c.dmSize, 2);
-            std::memcpy(bytes.data() + 70, &c.dmDriverExtra, 2);
-        }
+        if (c.fileBytes >= 70) std::memcpy(bytes.data() + 68, &c.dmSize, 2);
+        if (c.fileBytes >= 72) std::memcpy(bytes.data() + 70, &c.dmDriverExtra, 2);
         const auto record = paddedRecord(bytes);
         ASSERT_EQ(record.size(), c.expected);
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), record.begin()));

@@ -28,9 +28,12 @@ std::size_t declaredSize(std::span<const uint8_t> bytes) {
 }  // namespace
 
 std::vector<uint8_t> paddedRecord(std::span<const uint8_t> bytes) {
-    const std::size_t size = std::max({bytes.size(), declaredSize(bytes), kRecordHeaderBytes});
-    std::vector<uint8_t> record(size, 0);
+    std::vector<uint8_t> record(std::max(bytes.size(), kRecordHeaderBytes), 0);
     std::copy(bytes.begin(), bytes.end(), record.begin());
+    // The sizes as the driver will read them: a file that ends inside dmSize or dmDriverExtra
+    // still claims a record of dmSize bytes once its header is padded, and the driver reads that
+    // much.
+    record.resize(std::max(record.size(), declaredSize(record)), 0);
     return record;
 }
 
