@@ -37,14 +37,20 @@ void writeDrawerPulses(OutputBuffer& out, int16_t cashDrawer, DrawerTime when) {
     }
 }
 
-// A stored logo: justification, then print. Values the commands cannot carry (logo numbers
-// outside 1-255, sizes outside 0-3, alignments outside 0-2) would print some other logo or
-// confuse the printer, so such a logo is left out.
+// A stored logo: justification, then print. Logo numbers outside 1-255 and sizes outside 0-3
+// would print some other logo or confuse the printer, so such a logo is left out. An alignment
+// outside 0-2 only places it, so the logo prints left-aligned (the printer's own default).
+constexpr int16_t kLogoAlignLeft = 0;
+
 bool writeLogo(OutputBuffer& out, int16_t id, int16_t size, int16_t align) {
     if (id == 0) return false;
-    if (id < 1 || id > 255 || size < 0 || size > 3 || align < 0 || align > 2) {
+    if (id < 1 || id > 255 || size < 0 || size > 3) {
         platform::traceAnsi("EscPosWriter: logo setting out of range, logo skipped\r\n");
         return false;
+    }
+    if (align < 0 || align > 2) {
+        platform::traceAnsi("EscPosWriter: logo alignment out of range, logo printed left\r\n");
+        align = kLogoAlignLeft;
     }
     const uint8_t justify[] = {0x1B, 0x61, static_cast<uint8_t>(align)};
     const uint8_t print[] = {0x1C, 0x70, static_cast<uint8_t>(id), static_cast<uint8_t>(size)};

@@ -79,6 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                          p.topLogoSize = 4;
                      }),
                      0, "1B 40 " + kCutterNone},
+        SequenceCase{"JobStartLogoAlignmentOutOfRangePrintsLeft", with([](auto& p) {
+                         p.topLogoId = 2;
+                         p.topLogoAlign = 3;
+                     }),
+                     0, "1B 40 " + kCutterNone + "1B 61 00 1C 70 02 00"},
+        SequenceCase{"JobEndLogoAlignmentOutOfRangePrintsLeft", with([](auto& p) {
+                         p.bottomLogoId = 4;
+                         p.bottomLogoAlign = -1;
+                     }),
+                     3, "1B 61 00 1C 70 04 00 1D 50 00 48"},
         SequenceCase{"PageStartAlarmAndFeed", with([](auto& p) {
                          p.alarm = 2;
                          p.feedBeforeWhen = 1;
