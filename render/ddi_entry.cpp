@@ -189,9 +189,9 @@ BOOL APIENTRY DrvSendPage(SURFOBJ* pso) {
         if (dc->jobId == 0) dc->jobId = vem::processState().lastJobId();
         if (pso->iType == STYPE_DEVICE) return dc->output->flushOutput() ? TRUE : FALSE;
         if (pso->iType != STYPE_BITMAP) return FALSE;
-        if (vem::sendPage(*dc, *pso)) return TRUE;
-        vem::platform::setLastError(dc->pageSkipped ? vem::platform::kErrorNotEnoughMemory
-                                                    : vem::platform::kErrorWriteFault);
+        const vem::Status sent = vem::sendPage(*dc, *pso);
+        if (sent) return TRUE;
+        vem::platform::setLastError(sent.code());
         return FALSE;
     });
 }

@@ -44,7 +44,7 @@ struct DeviceContext {
     int32_t surfaceWidth = 0;
     uint16_t jobId = 0;
     bool cancelled = false;    // the engine reported the job cancelled
-    bool pageSkipped = false;  // a page of the document was dropped for lack of memory
+    uint32_t droppedPage = 0;  // the error of the document's first page that did not print
     char trailingSignature[4] = {'P', 'D', 'E', 'V'};
 
     DeviceContext();

@@ -68,7 +68,7 @@ void startDocument(DeviceContext& dc, std::u16string_view documentName, uint32_t
     ProcessState& process = processState();
     process.resetPageCounter();
     dc.jobId = uint16_t(jobId);
-    dc.pageSkipped = false;
+    dc.droppedPage = 0;
     ReadPrinterProperties(*dc.printer, dc.properties);
     openCaptureFile(dc, documentName);
     dc.output->clear();
@@ -104,8 +104,8 @@ bool endDocument(DeviceContext& dc) {
                                             : platform::kErrorWriteFault);
         return false;
     }
-    if (dc.pageSkipped) {
-        platform::setLastError(platform::kErrorNotEnoughMemory);
+    if (dc.droppedPage != 0) {
+        platform::setLastError(dc.droppedPage);
         return false;
     }
     return true;

@@ -23,25 +23,35 @@ bool wantsDiagnostics(const DeviceContext& dc) {
     return (dc.properties.ppFlags & kRecordPrinterCode) && diagnosticFolderExists();
 }
 
+void traceStatus(const Status& status) {
+    platform::traceAnsi(status.describe() + "\r\n");
+}
+
+// A stage whose failure leaves the page as it came: the page goes on without it, with a trace.
+void skipOnFailure(const Status& status) {
+    if (!status) traceStatus(status);
+}
+
 // Scaling, halftoning and reduction, or the watermark in their place.
-StageStatus halftoneStage(DeviceContext& dc, PageRaster& raster) {
+Status halftoneStage(DeviceContext& dc, PageRaster& raster) {
     const PrivateDevmode& p = dc.settings.priv;
     if (p.optionFlags & kOptionWatermark) {
-        const StageStatus s =
-            composeWatermark(raster, watermarkSettings(dc.settings, dc.properties.ppFlags));
-        // A picture that cannot be loaded leaves the page grey; only memory stops the page.
-        return s.code == StageCode::NoMemory ? s : stageDone("composeWatermark");
+        // Whatever stops the watermark (a picture that cannot be loaded, no memory for its
+        // canvas) leaves the page grey, and the page still prints: its black pixels come out.
+        skipOnFailure(
+            composeWatermark(raster, watermarkSettings(dc.settings, dc.properties.ppFlags)));
+        return Status();
     }
     ScaleSettings scale;
     scale.scalingMode = p.scalingMode;
     scale.printWidth = renderPixels(int32_t(dc.renderDpi), p.printWidth);
     scale.deviceWidth = renderPixels(int32_t(dc.renderDpi), dc.device.deviceWidth);
     scale.dmOrientation = dc.settings.dm.dmOrientation;
-    scalePage(raster, scale);  // a scaling that cannot get memory leaves the page as drawn
+    skipOnFailure(scalePage(raster, scale));  // the page goes on as drawn
     return halftonePage(raster, p.ditherMethod, dc.resolutionFactor());
 }
 
-void placeStage(DeviceContext& dc, PageRaster& raster) {
+Status placeStage(DeviceContext& dc, PageRaster& raster) {
     const PrivateDevmode& p = dc.settings.priv;
     const int factor = dc.resolutionFactor();
     const int32_t dpi = int32_t(dc.renderDpi);
@@ -52,7 +62,7 @@ void placeStage(DeviceContext& dc, PageRaster& raster) {
         placement.canvasWidth = printerPixels(dpi, dc.device.deviceWidth, factor);
         placement.canvasHeight = printerPixels(dpi, dc.device.deviceLength, factor);
     }
-    placePage(raster, placement);
+    return placePage(raster, placement);
 }
 
 }  // namespace
@@ -79,20 +89,21 @@ ProcessedPage processPage(DeviceContext& dc, const PageSurface& surface) {
     const COLORADJUSTMENT& ca = dc.settings.priv.colorAdjustment;
     adjustContrast(surface.bits, pixels, ca.caContrast);
     adjustBrightness(surface.bits, pixels, ca.caBrightness);
-    if (StageStatus s = toGrey(surface, *grey); !s) return {s, {}};
+    if (Status s = toGrey(surface, *grey); !s) return {s, {}};
 
     PageRaster raster = std::move(*grey);
-    if (StageStatus s = halftoneStage(dc, raster); !s) return {s, {}};
+    if (Status s = halftoneStage(dc, raster); !s) return {s, {}};
 
     PrivateDevmode& p = dc.settings.priv;
     const int orientation = dc.settings.dm.dmOrientation;
     if (p.optionFlags & kOptionMirror) mirrorPage(raster, orientation);
-    turnPage(raster, orientation, p.optionFlags, p.languageIndex);
+    // Turns, placement and paper saving leave the page unchanged when they fail; it goes on.
+    skipOnFailure(turnPage(raster, orientation, p.optionFlags, p.languageIndex));
     if (p.optionFlags & kOptionNegative) invertPage(raster);
-    placeStage(dc, raster);
+    skipOnFailure(placeStage(dc, raster));
     // Continuous paper of no fixed length saves paper for the rest of the device context.
     p.paperSaving = uint32_t(effectivePaperSaving(dc.paper.stockFlags, int(p.paperSaving)));
-    trimBlankRows(raster, int(p.paperSaving));
+    skipOnFailure(trimBlankRows(raster, int(p.paperSaving)));
 
     if (diagnostics) {
         saveGreyBitmap(diagnosticPagePath(u"dithered", process.lastJobId(), pageNumber), raster);
@@ -110,7 +121,7 @@ void runCommandHook(DeviceContext& dc, CommandPhase phase) {
     writer->writeCommandHook(dc.jobContext(), phase);
 }
 
-bool sendPage(DeviceContext& dc, SURFOBJ& surface) {
+Status sendPage(DeviceContext& dc, SURFOBJ& surface) {
     const LanguageWriter* writer = dc.writer();
     PageSurface page;
     page.bits = static_cast<uint8_t*>(surface.pvBits);
@@ -125,14 +136,15 @@ bool sendPage(DeviceContext& dc, SURFOBJ& surface) {
         processed.status = stageFailed(StageCode::NoMemory, "processPage", "no memory");
     }
     if (!processed.page) {
-        platform::traceAnsi(processed.status.describe() + "\r\n");
-        if (processed.status.code == StageCode::NoMemory) dc.pageSkipped = true;
-        return processed.status.code != StageCode::NoMemory;
+        // The page will not print: say so now and again at the end of the document.
+        traceStatus(processed.status);
+        if (dc.droppedPage == 0) dc.droppedPage = processed.status.code();
+        return processed.status;
     }
     PackedPage& packed = *processed.page;
     if (!writer) {
         platform::trace(kUnsupportedLanguage);
-        return true;
+        return Status();
     }
     if (writer->printedDotIsOne()) {
         for (uint8_t& b : packed.bytes()) b = uint8_t(~b);
@@ -144,7 +156,13 @@ bool sendPage(DeviceContext& dc, SURFOBJ& surface) {
         dc.settings.dm.dmPaperLength = int16_t(int64_t(packed.rows) * 254 / printerDpi);
     }
     writer->writePage(dc.jobContext(), packed);
-    return !dc.failed();
+    if (dc.cancelled) {
+        return Status::failure(platform::kErrorPrintCancelled, "sendPage", "job cancelled");
+    }
+    if (dc.failed()) {
+        return Status::failure(platform::kErrorWriteFault, "sendPage", "printer output failed");
+    }
+    return Status();
 }
 
 }  // namespace vem

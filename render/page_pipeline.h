@@ -12,7 +12,7 @@
 namespace vem {
 
 struct ProcessedPage {
-    StageStatus status;  // NoMemory: the page is to be skipped
+    Status status;  // why there is no page
     std::optional<PackedPage> page;
 };
 
@@ -27,7 +27,9 @@ ProcessedPage processPage(DeviceContext& dc, const PageSurface& surface);
 void runCommandHook(DeviceContext& dc, CommandPhase phase);
 
 // DrvSendPage without the entry-point checks: the page of an engine bitmap into printer bytes,
-// once per copy. False when the page had to be skipped or the output has failed.
-bool sendPage(DeviceContext& dc, SURFOBJ& surface);
+// once per copy. A failure when the page could not be made (no memory, a surface smaller than
+// its size: the page does not print, and the device context remembers it for the document's
+// end) or when the output has failed or the job was cancelled.
+Status sendPage(DeviceContext& dc, SURFOBJ& surface);
 
 }  // namespace vem

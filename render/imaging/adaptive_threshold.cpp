@@ -153,7 +153,7 @@ void applyThresholds(PageRaster& r, const std::vector<int>& grid, int32_t boxesX
 
 }  // namespace
 
-StageStatus adaptiveThreshold(PageRaster& raster) {
+Status adaptiveThreshold(PageRaster& raster) {
     constexpr const char* kStage = "halftonePage";
     if (raster.width <= 0 || raster.height <= 0) return stageDone(kStage);
     try {

@@ -21,7 +21,7 @@ void adjustBrightness(uint8_t* pixels, std::size_t count, int brightness);
 // surface (the pipeline allocates it first); each row gets its width of grey values followed by
 // 255 filler. Fails, leaving `grey` untouched, when the sizes disagree or the surface's rows are
 // shorter than 3 x width bytes.
-StageStatus toGrey(const PageSurface& surface, PageRaster& grey);
+Status toGrey(const PageSurface& surface, PageRaster& grey);
 
 // Mirror in place. Portrait pages (dmOrientation 1) reverse the pixels of every row, the filler
 // staying where it is; any other orientation exchanges whole rows top to bottom.

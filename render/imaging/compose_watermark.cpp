@@ -139,7 +139,7 @@ WatermarkSettings watermarkSettings(const Devmode& devmode, uint32_t ppFlags) {
     return s;
 }
 
-StageStatus composeWatermark(PageRaster& grey, const WatermarkSettings& settings) {
+Status composeWatermark(PageRaster& grey, const WatermarkSettings& settings) {
     if (!grey.pixels || grey.width <= 0 || grey.height <= 0) return stageDone(kStage);
     const auto picture = loadWatermarkPicture(settings.path);
     if (!picture) return stageFailed(StageCode::NotLoaded, kStage, "watermark picture not loaded");

@@ -130,7 +130,7 @@ void diffuse(PageRaster& raster) {
 
 }  // namespace
 
-StageStatus diffuseError(PageRaster& raster, Halftone method) {
+Status diffuseError(PageRaster& raster, Halftone method) {
     constexpr const char* kStage = "halftonePage";
     if (raster.width <= 0 || raster.height <= 0) return stageDone(kStage);
     try {

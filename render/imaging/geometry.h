@@ -34,7 +34,7 @@ ContentBox findContentBox(const PageRaster& raster);
 // Resamples to width x height: each axis that grows is interpolated bilinearly between pixel
 // centres, each axis that shrinks is area-averaged. A width or height below 1, or the size the
 // raster already has, leaves it unchanged. New rows are padded with 255.
-StageStatus resamplePage(PageRaster& raster, int64_t width, int64_t height);
+Status resamplePage(PageRaster& raster, int64_t width, int64_t height);
 
 struct ScaleSettings {
     int scalingMode = 0;      // 0 none, 1 fit, 2 print width, 3 shrink oversized, 4 crop oversized
@@ -44,21 +44,21 @@ struct ScaleSettings {
 };
 
 // The scaling stage on the grey page at render resolution, before halftoning.
-StageStatus scalePage(PageRaster& raster, const ScaleSettings& settings);
+Status scalePage(PageRaster& raster, const ScaleSettings& settings);
 
 // A quarter turn clockwise: the new raster is height wide and width high, new (x, y) = old
 // (y, height - 1 - x). New rows are padded with 0.
-StageStatus turnQuarter(PageRaster& raster);
+Status turnQuarter(PageRaster& raster);
 
 // A half turn, in place: new (x, y) = old (width - 1 - x, height - 1 - y); filler set to 0.
-StageStatus turnHalf(PageRaster& raster);
+Status turnHalf(PageRaster& raster);
 
 // The turns of the page pipeline after mirror: landscape (any orientation but 1) without the
 // half-turn bit 0x80 three quarter turns, landscape with it one, portrait with it a half turn;
 // then another half turn for TSPL (languageIndex 2) with bit 0x4. The turns are combined into
 // one pass with the same result.
-StageStatus turnPage(PageRaster& raster, int dmOrientation, uint32_t optionFlags,
-                     uint32_t languageIndex);
+Status turnPage(PageRaster& raster, int dmOrientation, uint32_t optionFlags,
+                uint32_t languageIndex);
 
 struct Placement {
     int32_t canvasWidth = 0;   // VML: the device page in printer pixels; otherwise the raster's
@@ -74,13 +74,13 @@ Placement placementOnRaster(const PageRaster& raster, int32_t offsetX, int32_t o
 
 // Places the page on a white canvas with the offsets and the alignment. Offsets that put the
 // page wholly outside the canvas leave it unchanged.
-StageStatus placePage(PageRaster& raster, const Placement& placement);
+Status placePage(PageRaster& raster, const Placement& placement);
 
 // Continuous paper (stockFlags 0x8) without a paper-saving choice saves at both ends.
 int effectivePaperSaving(uint32_t stockFlags, int paperSaving);
 
 // Paper saving: mode 1 trims blank rows at the top, 2 at the bottom, 3 both; any other mode
 // does nothing. A trimmed margin of more than 10 rows keeps 10 blank rows.
-StageStatus trimBlankRows(PageRaster& raster, int paperSaving);
+Status trimBlankRows(PageRaster& raster, int paperSaving);
 
 }  // namespace vem

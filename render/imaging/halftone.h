@@ -33,18 +33,18 @@ Halftone canvasDither(uint32_t ditherMethod);
 // Rows are taken from the page's bottom row to its top row, each from left to right, which is
 // also where the Bayer matrix and the adaptive boxes are anchored (bottom-left corner).
 // Fails only when a working buffer cannot be had; the raster may then be partly converted.
-StageStatus halftoneInPlace(PageRaster& raster, Halftone method);
+Status halftoneInPlace(PageRaster& raster, Halftone method);
 
 // Average f x f blocks into a new raster of width / f by height / f and take the nearer of black
 // and white; a block exactly half white becomes black. Blocks are anchored at the bottom-left
 // corner, so the width % f rightmost columns and the height % f top rows are dropped. The new
 // rows are padded with 0. On failure the raster is unchanged.
-StageStatus reducePage(PageRaster& raster, int factor);
+Status reducePage(PageRaster& raster, int factor);
 
 // The halftoning stage: `ditherMethod` as pageHalftone maps it, then the reduction by
 // factor = lowResEnhance + 1. The result is width / factor by height / factor, only 0 and 255,
 // rows padded with 0. Fails with InvalidInput for a factor below 1 and with NoMemory when the
 // result raster cannot be had; the page is then to be skipped.
-StageStatus halftonePage(PageRaster& raster, uint32_t ditherMethod, int factor);
+Status halftonePage(PageRaster& raster, uint32_t ditherMethod, int factor);
 
 }  // namespace vem

@@ -6,13 +6,13 @@
 namespace vem::halftone {
 
 // Error diffusion with the kernel of `method` (one of the six diffusion methods).
-StageStatus diffuseError(PageRaster& raster, Halftone method);
+Status diffuseError(PageRaster& raster, Halftone method);
 
 void orderedDither(PageRaster& raster);
 
 void fixedThreshold(PageRaster& raster);
 
-StageStatus adaptiveThreshold(PageRaster& raster);
+Status adaptiveThreshold(PageRaster& raster);
 
 }  // namespace vem::halftone
 

@@ -26,7 +26,7 @@ Halftone canvasDither(uint32_t ditherMethod) {
     return Halftone::FloydSteinberg;
 }
 
-StageStatus halftoneInPlace(PageRaster& raster, Halftone method) {
+Status halftoneInPlace(PageRaster& raster, Halftone method) {
     if (!raster.pixels || raster.width <= 0 || raster.height <= 0) return stageDone("halftonePage");
     switch (method) {
         case Halftone::Bayer4x4:
@@ -43,12 +43,12 @@ StageStatus halftoneInPlace(PageRaster& raster, Halftone method) {
     return stageDone("halftonePage");
 }
 
-StageStatus halftonePage(PageRaster& raster, uint32_t ditherMethod, int factor) {
+Status halftonePage(PageRaster& raster, uint32_t ditherMethod, int factor) {
     constexpr const char* kStage = "halftonePage";
     if (factor < 1) return stageFailed(StageCode::InvalidInput, kStage, "reduction factor below 1");
     if (factor == 1) {
         // The size does not change: work in the page's own buffer.
-        const StageStatus s = halftoneInPlace(raster, pageHalftone(ditherMethod));
+        const Status s = halftoneInPlace(raster, pageHalftone(ditherMethod));
         if (s) fillPadding(raster, 0);
         return s;
     }
@@ -56,7 +56,7 @@ StageStatus halftonePage(PageRaster& raster, uint32_t ditherMethod, int factor) 
     auto reduced = makeRaster(raster.width / factor, raster.height / factor, 0);
     if (!reduced)
         return stageFailed(StageCode::NoMemory, kStage, "no memory for the result raster");
-    if (const StageStatus s = halftoneInPlace(raster, pageHalftone(ditherMethod)); !s) return s;
+    if (const Status s = halftoneInPlace(raster, pageHalftone(ditherMethod)); !s) return s;
     reduceInto(raster, *reduced, factor);
     raster = std::move(*reduced);
     return stageDone(kStage);

@@ -2,12 +2,13 @@
 #include <algorithm>
 
 #include "render/imaging/adjustments.h"
+#include "settings/devmode.h"
 
 namespace vem {
 
 void mirrorPage(PageRaster& raster, int dmOrientation) {
     if (!raster.pixels) return;
-    if (dmOrientation == 1) {
+    if (dmOrientation == DMORIENT_PORTRAIT) {
         for (int32_t y = 0; y < raster.height; ++y) {
             std::reverse(raster.row(y), raster.row(y) + raster.width);
         }

@@ -9,6 +9,11 @@ namespace vem {
 namespace {
 
 thread_local std::size_t tByteLimit = kMaxRasterBytes;
+thread_local int tBuffersBeforeLimit = 0;
+
+std::size_t byteLimit() {
+    return tBuffersBeforeLimit > 0 ? kMaxRasterBytes : tByteLimit;
+}
 
 }  // namespace
 
@@ -24,13 +29,15 @@ std::optional<std::size_t> rasterBytes(int64_t width, int64_t height) {
     if (!stride || height < 0 || height > INT32_MAX) return std::nullopt;
     // Both factors are below 2^31, so the product fits in 64 bits.
     const uint64_t bytes = static_cast<uint64_t>(*stride) * static_cast<uint64_t>(height);
-    if (bytes > tByteLimit) return std::nullopt;
+    if (bytes > byteLimit()) return std::nullopt;
     return static_cast<std::size_t>(bytes);
 }
 
 std::unique_ptr<uint8_t[]> allocateBytes(std::size_t count) {
-    if (count > tByteLimit) return nullptr;
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[count == 0 ? 1 : count]);
+    if (count > byteLimit()) return nullptr;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[count == 0 ? 1 : count]);
+    if (buffer && tBuffersBeforeLimit > 0) --tBuffersBeforeLimit;
+    return buffer;
 }
 
 std::optional<PageRaster> makeRaster(int64_t width, int64_t height, uint8_t fill) {
@@ -53,12 +60,15 @@ void fillPadding(PageRaster& raster, uint8_t fill) {
         std::memset(raster.row(y) + raster.width, fill, pad);
 }
 
-ScopedRasterLimit::ScopedRasterLimit(std::size_t maxBytes) : previous_(tByteLimit) {
+ScopedRasterLimit::ScopedRasterLimit(std::size_t maxBytes, int buffersFirst)
+    : previous_(tByteLimit), previousBuffersFirst_(tBuffersBeforeLimit) {
     tByteLimit = maxBytes;
+    tBuffersBeforeLimit = buffersFirst;
 }
 
 ScopedRasterLimit::~ScopedRasterLimit() {
     tByteLimit = previous_;
+    tBuffersBeforeLimit = previousBuffersFirst_;
 }
 
 }  // namespace vem

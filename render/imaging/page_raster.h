@@ -58,16 +58,18 @@ std::unique_ptr<uint8_t[]> allocateBytes(std::size_t count);
 void fillPadding(PageRaster& raster, uint8_t fill);
 
 // Lowers the byte limit of the calling thread while it lives, so that tests can reach the paths
-// where a stage does not get its buffer.
+// where a stage does not get its buffer. The first `buffersFirst` buffers are still granted under
+// the usual limit, so that a later stage of a page can be the one that goes without.
 class ScopedRasterLimit {
   public:
-    explicit ScopedRasterLimit(std::size_t maxBytes);
+    explicit ScopedRasterLimit(std::size_t maxBytes, int buffersFirst = 0);
     ~ScopedRasterLimit();
     ScopedRasterLimit(const ScopedRasterLimit&) = delete;
     ScopedRasterLimit& operator=(const ScopedRasterLimit&) = delete;
 
   private:
     std::size_t previous_;
+    int previousBuffersFirst_;
 };
 
 }  // namespace vem

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render/imaging/geometry.h"
+#include "settings/devmode.h"
 
 namespace vem {
 
@@ -13,7 +14,7 @@ Placement placementOnRaster(const PageRaster& raster, int32_t offsetX, int32_t o
     return {raster.width, raster.height, offsetX, offsetY, optionFlags};
 }
 
-StageStatus placePage(PageRaster& raster, const Placement& p) {
+Status placePage(PageRaster& raster, const Placement& p) {
     constexpr const char* kStage = "placePage";
     if (p.canvasWidth < 0 || p.canvasHeight < 0) {
         return stageFailed(StageCode::InvalidInput, kStage, "negative canvas size");
@@ -26,8 +27,9 @@ StageStatus placePage(PageRaster& raster, const Placement& p) {
     }
     int64_t align = 0;
     if (w < cw) {
-        if ((p.optionFlags & 0x70) == 0x20) align = (cw - w) / 2;
-        if ((p.optionFlags & 0x70) == 0x40) align = cw - w;
+        constexpr uint32_t kAlignment = kOptionAlignLeft | kOptionAlignCentre | kOptionAlignRight;
+        if ((p.optionFlags & kAlignment) == kOptionAlignCentre) align = (cw - w) / 2;
+        if ((p.optionFlags & kAlignment) == kOptionAlignRight) align = cw - w;
     }
     const int64_t x0 = align + ox;
     const int64_t height = std::min(ch, h + oy);

@@ -45,7 +45,7 @@ void reduceInto(const PageRaster& source, PageRaster& target, int factor) {
     }
 }
 
-StageStatus reducePage(PageRaster& raster, int factor) {
+Status reducePage(PageRaster& raster, int factor) {
     constexpr const char* kStage = "reducePage";
     if (factor < 1) return stageFailed(StageCode::InvalidInput, kStage, "reduction factor below 1");
     auto reduced = makeRaster(raster.width / factor, raster.height / factor, 0);

@@ -128,7 +128,7 @@ std::optional<PageRaster> resampleRegion(const PageRaster& raster, const Region&
     return out;
 }
 
-StageStatus resamplePage(PageRaster& raster, int64_t width, int64_t height) {
+Status resamplePage(PageRaster& raster, int64_t width, int64_t height) {
     constexpr const char* kStage = "resamplePage";
     if (width < 1 || height < 1 || (width == raster.width && height == raster.height) ||
         raster.width < 1 || raster.height < 1) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kStage = "scalePage";
 
-StageStatus replaceWith(PageRaster& raster, std::optional<PageRaster> result) {
+Status replaceWith(PageRaster& raster, std::optional<PageRaster> result) {
     if (!result) return stageFailed(StageCode::NoMemory, kStage, "no memory for the scaled page");
     raster = std::move(*result);
     return stageDone(kStage);
@@ -17,13 +17,13 @@ StageStatus replaceWith(PageRaster& raster, std::optional<PageRaster> result) {
 
 // A crop to fewer than one column would leave no page at all; like a resampling to a size below
 // one, it leaves the page as it is.
-StageStatus keepLeftColumns(PageRaster& raster, int64_t columns) {
+Status keepLeftColumns(PageRaster& raster, int64_t columns) {
     if (columns < 1 || columns >= raster.width) return stageDone(kStage);
     return replaceWith(raster,
                        copyRegion(raster, {0, 0, static_cast<int32_t>(columns), raster.height}));
 }
 
-StageStatus fitToContent(PageRaster& raster, int64_t targetWidth) {
+Status fitToContent(PageRaster& raster, int64_t targetWidth) {
     const ContentBox box = findContentBox(raster);
     if (box.empty()) return stageDone(kStage);
     const Region region{box.left, box.top, box.right - box.left, box.bottom - box.top};
@@ -32,7 +32,7 @@ StageStatus fitToContent(PageRaster& raster, int64_t targetWidth) {
     return replaceWith(raster, resampleRegion(raster, region, targetWidth, targetHeight));
 }
 
-StageStatus scaleByMode(PageRaster& raster, const ScaleSettings& settings) {
+Status scaleByMode(PageRaster& raster, const ScaleSettings& settings) {
     const int64_t w = raster.width;
     const int64_t tw = settings.printWidth;
     const int64_t th = raster.height * tw / w;
@@ -52,12 +52,12 @@ StageStatus scaleByMode(PageRaster& raster, const ScaleSettings& settings) {
 
 }  // namespace
 
-StageStatus scalePage(PageRaster& raster, const ScaleSettings& settings) {
+Status scalePage(PageRaster& raster, const ScaleSettings& settings) {
     if (!raster.pixels || raster.width < 1 || raster.height < 1) return stageDone(kStage);
-    const StageStatus scaled = scaleByMode(raster, settings);
+    const Status scaled = scaleByMode(raster, settings);
     // The device cannot print wider than itself, so the cut happens even when the scaling
     // itself had to be skipped.
-    StageStatus cut = stageDone(kStage);
+    Status cut = stageDone(kStage);
     if (settings.dmOrientation == 1 && settings.deviceWidth < raster.width) {
         cut = keepLeftColumns(raster, settings.deviceWidth);
     }

@@ -15,7 +15,7 @@ void greyRow(const uint8_t* bgr, uint8_t* out, int32_t width) {
 
 }  // namespace
 
-StageStatus toGrey(const PageSurface& surface, PageRaster& grey) {
+Status toGrey(const PageSurface& surface, PageRaster& grey) {
     constexpr const char* kStage = "toGrey";
     if (grey.width != surface.width || grey.height != surface.height || !grey.pixels) {
         return stageFailed(StageCode::InvalidInput, kStage, "raster and surface sizes differ");

@@ -22,7 +22,7 @@ int effectivePaperSaving(uint32_t stockFlags, int paperSaving) {
     return (stockFlags & 0x8) != 0 && paperSaving == 0 ? 3 : paperSaving;
 }
 
-StageStatus trimBlankRows(PageRaster& raster, int paperSaving) {
+Status trimBlankRows(PageRaster& raster, int paperSaving) {
     constexpr const char* kStage = "trimBlankRows";
     if (paperSaving < 1 || paperSaving > 3 || !raster.pixels) return stageDone(kStage);
     const int32_t h = raster.height;

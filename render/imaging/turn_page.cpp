@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "render/imaging/geometry.h"
+#include "settings/devmode.h"
 
 namespace vem {
 
@@ -11,7 +12,7 @@ constexpr const char* kStage = "turnPage";
 constexpr int32_t kTile = 64;  // turned in tiles so that reads and writes both stay in cache
 
 // Clockwise quarter turns 1 or 3: new (x, y) = old (y, h - 1 - x) or old (w - 1 - y, x).
-StageStatus turnQuarters(PageRaster& raster, int quarters) {
+Status turnQuarters(PageRaster& raster, int quarters) {
     const int32_t w = raster.width, h = raster.height;
     auto out = makeRaster(h, w, 0);
     if (!out) return stageFailed(StageCode::NoMemory, kStage, "no memory for the turned page");
@@ -31,12 +32,12 @@ StageStatus turnQuarters(PageRaster& raster, int quarters) {
 
 }  // namespace
 
-StageStatus turnQuarter(PageRaster& raster) {
+Status turnQuarter(PageRaster& raster) {
     if (!raster.pixels) return stageDone(kStage);
     return turnQuarters(raster, 1);
 }
 
-StageStatus turnHalf(PageRaster& raster) {
+Status turnHalf(PageRaster& raster) {
     if (!raster.pixels) return stageDone(kStage);
     for (int32_t top = 0, bottom = raster.height - 1; top <= bottom; ++top, --bottom) {
         uint8_t* a = raster.row(top);
@@ -51,19 +52,19 @@ StageStatus turnHalf(PageRaster& raster) {
     return stageDone(kStage);
 }
 
-StageStatus turnPage(PageRaster& raster, int dmOrientation, uint32_t optionFlags,
-                     uint32_t languageIndex) {
-    const bool halfTurn = (optionFlags & 0x80) != 0;
+Status turnPage(PageRaster& raster, int dmOrientation, uint32_t optionFlags,
+                uint32_t languageIndex) {
+    const bool halfTurn = (optionFlags & kOptionHalfTurn) != 0;
     int quarters = 0;
     bool turned = false;
-    if (dmOrientation != 1) {
+    if (dmOrientation != DMORIENT_PORTRAIT) {
         quarters = halfTurn ? 1 : 3;
         turned = true;
     } else if (halfTurn) {
         quarters = 2;
         turned = true;
     }
-    if (languageIndex == 2 && (optionFlags & 0x4) != 0) {
+    if (languageIndex == kLanguageTspl && (optionFlags & kOptionTsplHalfTurn) != 0) {
         quarters += 2;
         turned = true;
     }

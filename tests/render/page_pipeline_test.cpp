@@ -2,10 +2,17 @@
 #include "settings/text.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "render/ddi_entry.h"
+#include "render/document_flow.h"
+#include "render/imaging/page_raster.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/tspl_decoder.h"
@@ -37,6 +44,17 @@ bool allUnprinted(const BitPlane& plane, uint8_t unprinted) {
 
 void noPaperSaving(Devmode& r) {
     r.priv.paperSaving = 0;
+}
+
+// The top left of a page with blackBox(16, 3, 8, 2) drawn: that byte of rows 3 and 4 printed,
+// nothing else.
+void expectOnlyTheSmallBox(const BitPlane& page) {
+    for (std::size_t row = 0; row < 8; ++row) {
+        for (std::size_t col = 0; col < 4; ++col) {
+            const bool inBox = (row == 3 || row == 4) && col == 2;
+            EXPECT_EQ(page.row(row)[col], inBox ? 0xFF : 0x00) << row << "," << col;
+        }
+    }
 }
 
 TEST(PagePipeline, BlankPageWithoutPaperSavingIsAFullPageOfUnprintedDots) {
@@ -143,13 +161,7 @@ TEST(PagePipeline, DrawnPixelsComeOutWhereTheyWereDrawn) {
     const DecodedStream decoded = decodeEscPos(doc.bytes);
     ASSERT_TRUE(decoded.ok()) << decoded.error;
     ASSERT_EQ(decoded.pages.size(), 1u);
-    const BitPlane& page = decoded.pages[0];
-    for (std::size_t row = 0; row < 8; ++row) {
-        for (std::size_t col = 0; col < 4; ++col) {
-            const bool inBox = (row == 3 || row == 4) && col == 2;
-            EXPECT_EQ(page.row(row)[col], inBox ? 0xFF : 0x00) << row << "," << col;
-        }
-    }
+    expectOnlyTheSmallBox(decoded.pages[0]);
 }
 
 TEST(PagePipeline, SurfaceSmallerThanItsSizeIsRefused) {
@@ -158,7 +170,72 @@ TEST(PagePipeline, SurfaceSmallerThanItsSizeIsRefused) {
     ASSERT_TRUE(dc);
     uint8_t bits[30] = {};
     const PageSurface surface{bits, sizeof bits, 10, 2};  // needs 60 bytes
-    EXPECT_EQ(processPage(*dc, surface).status.code, StageCode::InvalidInput);
+    EXPECT_EQ(processPage(*dc, surface).status.code(), platform::kErrorInvalidParameter);
+}
+
+TEST(PagePipeline, ARefusedSurfaceFailsThePageAndTheDocument) {
+    RenderFixture fixture;
+    auto dc = fixture.enable();
+    ASSERT_TRUE(dc);
+    SURFOBJ& so = fixture.startFirstPage(*dc, 1550, u"short");
+    const ULONG full = so.cjBits;
+    so.cjBits = full - 1;  // a byte short of width x height x 3
+    platform::setLastError(0);
+    EXPECT_FALSE(DrvSendPage(&so));
+    EXPECT_EQ(platform::lastError(), platform::kErrorInvalidParameter);
+    so.cjBits = full;
+    EXPECT_FALSE(endDocument(*dc));
+    EXPECT_EQ(platform::lastError(), platform::kErrorInvalidParameter);
+    fixture.printer.endDoc();
+    const DecodedStream decoded = decodeEscPos(fixture.printer.documents.back());
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_TRUE(decoded.pages.empty());
+}
+
+// A black 1 x 1 picture as a 24-bit BMP.
+std::vector<uint8_t> blackDotBmp() {
+    return {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+            40,  0,   0,  0, 1, 0, 0, 0, 1, 0, 0,  0, 1, 0,  // size, width, height, planes
+            24,  0,   0,  0, 0, 0, 4, 0, 0, 0, 0,  0, 0, 0,  // bits, compression, image size
+            0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0,  // resolution, colours
+            0,   0,   0,  0};                                // one pixel and its row filler
+}
+
+TEST(PagePipeline, AWatermarkWithoutMemoryLeavesThePageGreyAndPrintsIt) {
+    RenderFixture fixture;
+    const std::u16string mark = u"c:\\marks\\dot.bmp";
+    const std::filesystem::path file = platform::nativePath(mark);
+    std::filesystem::create_directories(file.parent_path());
+    const std::vector<uint8_t> bmp = blackDotBmp();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    auto dc = fixture.enable([&](Devmode& r) {
+        noPaperSaving(r);
+        r.priv.ditherMethod = 8;
+        r.priv.optionFlags |= kOptionWatermark;
+        copyText(r.priv.watermarkPath, std::u16string_view(mark));
+        r.priv.watermarkX = 0;
+        r.priv.watermarkY = 0;
+        r.priv.watermarkScale = 100;
+        r.priv.watermarkBrightness = 150;  // the picture as it is: black
+    });
+    ASSERT_TRUE(dc);
+    // With memory the black dot, scaled to the page width, covers the top of the page.
+    const auto marked = fixture.printDocument(*dc, 1600, {blackBox(16, 3, 8, 2)});
+    const DecodedStream withMark = decodeEscPos(marked.bytes);
+    ASSERT_TRUE(withMark.ok()) << withMark.error;
+    ASSERT_EQ(withMark.pages.size(), 1u);
+    EXPECT_EQ(withMark.pages[0].row(0)[0], 0xFF);
+
+    // The grey page gets its buffer, the watermark's canvas none: the page prints unmarked.
+    ScopedRasterLimit limit(16, 1);
+    const auto grey = fixture.printDocument(*dc, 1601, {blackBox(16, 3, 8, 2)});
+    ASSERT_EQ(grey.pagesSent, std::vector<bool>{true});
+    EXPECT_TRUE(grey.ended);
+    const DecodedStream decoded = decodeEscPos(grey.bytes);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    ASSERT_EQ(decoded.pages.size(), 1u);
+    expectOnlyTheSmallBox(decoded.pages[0]);
 }
 
 }  // namespace

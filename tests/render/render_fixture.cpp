@@ -92,12 +92,21 @@ RenderFixture::DocumentResult RenderFixture::printDocument(DeviceContext& dc, ui
     for (const PagePainter& paint : pages) {
         startPage(so);
         paint(so);
-        result.pagesSent.push_back(sendPage(dc, so));
+        result.pagesSent.push_back(sendPage(dc, so).ok());
     }
     result.ended = endDocument(dc);
     printer.endDoc();
     result.bytes = printer.documents.back();
     return result;
+}
+
+SURFOBJ& RenderFixture::startFirstPage(DeviceContext& dc, uint32_t jobId,
+                                       std::u16string_view name) {
+    SURFOBJ& so = surface(dc);
+    printer.startDoc(name, u"RAW");
+    startDocument(dc, name, jobId);
+    startPage(so);
+    return so;
 }
 
 PagePainter blackBox(int x, int y, int width, int height) {

@@ -48,6 +48,10 @@ class RenderFixture {
                                  const std::vector<PagePainter>& pages,
                                  std::u16string_view name = u"receipt");
 
+    // The start of a spooler document and of its first page, for a test that sends the page
+    // itself and ends the document; returns the page surface, cleared to white.
+    SURFOBJ& startFirstPage(DeviceContext& dc, uint32_t jobId, std::u16string_view name);
+
     MemoryPrinter printer;
     std::filesystem::path root;  // empty on Windows
 };

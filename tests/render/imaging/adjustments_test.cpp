@@ -103,8 +103,9 @@ TEST(ToGrey, RefusesMismatchedSizesAndShortRows) {
     auto grey = makeRaster(4, 2, 7);
     ASSERT_TRUE(grey);
     // Rows of 11 bytes cannot hold four pixels.
-    EXPECT_EQ(toGrey({bits.data(), 22, 4, 2}, *grey).code, StageCode::InvalidInput);
-    EXPECT_EQ(toGrey({bits.data(), bits.size(), 3, 2}, *grey).code, StageCode::InvalidInput);
+    EXPECT_EQ(toGrey({bits.data(), 22, 4, 2}, *grey).code(), platform::kErrorInvalidParameter);
+    EXPECT_EQ(toGrey({bits.data(), bits.size(), 3, 2}, *grey).code(),
+              platform::kErrorInvalidParameter);
     EXPECT_EQ(grey->row(0)[0], 7);
     auto empty = makeRaster(0, 0, 0);
     EXPECT_TRUE(toGrey({nullptr, 0, 0, 0}, *empty));

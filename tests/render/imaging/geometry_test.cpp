@@ -129,7 +129,7 @@ TEST(ScalePage, WithoutMemoryThePageStays) {
     auto page = test::randomRaster(576, 30, 2);
     const Rows before = pixelsOf(page);
     ScopedRasterLimit limit(100);
-    EXPECT_EQ(scalePage(page, {2, 383, 10000, 1}).code, StageCode::NoMemory);
+    EXPECT_EQ(scalePage(page, {2, 383, 10000, 1}).code(), platform::kErrorNotEnoughMemory);
     EXPECT_EQ(pixelsOf(page), before);
 }
 
@@ -184,8 +184,8 @@ TEST(Turns, WithoutMemoryThePageStays) {
     auto page = test::randomRaster(10, 3, 1);
     const Rows before = pixelsOf(page);
     ScopedRasterLimit limit(10);
-    EXPECT_EQ(turnQuarter(page).code, StageCode::NoMemory);
-    EXPECT_EQ(turnPage(page, 2, 0, 1).code, StageCode::NoMemory);
+    EXPECT_EQ(turnQuarter(page).code(), platform::kErrorNotEnoughMemory);
+    EXPECT_EQ(turnPage(page, 2, 0, 1).code(), platform::kErrorNotEnoughMemory);
     EXPECT_EQ(pixelsOf(page), before);
 }
 
@@ -247,10 +247,10 @@ TEST(PlacePage, ReceiptOffsetOfMinusTwoMillimetres) {
 TEST(PlacePage, BadCanvasOrNoMemoryLeaveThePage) {
     auto r = test::randomRaster(6, 3, 2);
     const Rows before = pixelsOf(r);
-    EXPECT_EQ(placePage(r, {-1, 3, 0, 0, 0}).code, StageCode::InvalidInput);
+    EXPECT_EQ(placePage(r, {-1, 3, 0, 0, 0}).code(), platform::kErrorInvalidParameter);
     {
         ScopedRasterLimit limit(8);
-        EXPECT_EQ(placePage(r, {6, 3, 1, 0, 0}).code, StageCode::NoMemory);
+        EXPECT_EQ(placePage(r, {6, 3, 1, 0, 0}).code(), platform::kErrorNotEnoughMemory);
     }
     EXPECT_EQ(pixelsOf(r), before);
 }
@@ -312,7 +312,7 @@ TEST(TrimBlankRows, ContinuousPaperAndNoMemory) {
     EXPECT_EQ(effectivePaperSaving(0x7, 0), 0);
     auto r = rasterOf(receiptRows(30, 1, 30));
     ScopedRasterLimit limit(16);
-    EXPECT_EQ(trimBlankRows(r, 3).code, StageCode::NoMemory);
+    EXPECT_EQ(trimBlankRows(r, 3).code(), platform::kErrorNotEnoughMemory);
     EXPECT_EQ(r.height, 61);
 }
 

@@ -339,10 +339,10 @@ TEST(Reduction, EveryFactorMatchesThePlainImplementation) {
 TEST(Halftone, BadFactorsAndMissingMemoryLeaveThePage) {
     auto page = test::randomRaster(16, 8, 3);
     const Rows before = pixelsOf(page);
-    EXPECT_EQ(halftonePage(page, 0, 0).code, StageCode::InvalidInput);
+    EXPECT_EQ(halftonePage(page, 0, 0).code(), platform::kErrorInvalidParameter);
     {
         ScopedRasterLimit limit(8);  // the 8 x 4 result needs 32 bytes
-        EXPECT_EQ(halftonePage(page, 0, 2).code, StageCode::NoMemory);
+        EXPECT_EQ(halftonePage(page, 0, 2).code(), platform::kErrorNotEnoughMemory);
     }
     EXPECT_EQ(pixelsOf(page), before);
     auto empty = test::uniformRaster(0, 0, 0);

@@ -46,8 +46,9 @@ TEST(StageSizes, PagesLargerThanTheLimitAreRefused) {
 
     auto page = test::randomRaster(40, 20, 1);
     const auto before = test::pixelsOf(page);
-    EXPECT_EQ(scalePage(page, {2, 1 << 30, INT32_MAX, 1}).code, StageCode::NoMemory);
-    EXPECT_EQ(placePage(page, {1 << 30, 1 << 30, 0, 0, 0x20}).code, StageCode::NoMemory);
+    EXPECT_EQ(scalePage(page, {2, 1 << 30, INT32_MAX, 1}).code(), platform::kErrorNotEnoughMemory);
+    EXPECT_EQ(placePage(page, {1 << 30, 1 << 30, 0, 0, 0x20}).code(),
+              platform::kErrorNotEnoughMemory);
     EXPECT_EQ(test::pixelsOf(page), before);
 }
 
