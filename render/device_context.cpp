@@ -2,6 +2,8 @@
 #include "render/device_context.h"
 
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/engine.h"
 #include "platform/errors.h"
@@ -9,12 +11,38 @@
 
 namespace vem {
 
-DeviceContext::DeviceContext() = default;
+namespace {
+
+// The device contexts alive in the process. A handle is looked up here before anything behind
+// it is read, so a stale or forged handle is refused without touching freed or foreign memory.
+struct LiveContexts {
+    std::mutex mutex;
+    std::unordered_set<const DeviceContext*> contexts;
+};
+
+LiveContexts& liveContexts() {
+    static LiveContexts live;
+    return live;
+}
+
+bool isLive(const DeviceContext* dc) {
+    LiveContexts& live = liveContexts();
+    std::lock_guard lock(live.mutex);
+    return live.contexts.count(dc) != 0;
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext() {
+    LiveContexts& live = liveContexts();
+    std::lock_guard lock(live.mutex);
+    live.contexts.insert(this);
+}
 
 DeviceContext::~DeviceContext() {
-    // A context that is freed no longer passes the signature check.
-    std::memset(leadingSignature, 0, sizeof leadingSignature);
-    std::memset(trailingSignature, 0, sizeof trailingSignature);
+    LiveContexts& live = liveContexts();
+    std::lock_guard lock(live.mutex);
+    live.contexts.erase(this);
 }
 
 bool DeviceContext::valid() const {
@@ -34,7 +62,7 @@ JobContext DeviceContext::jobContext() {
 
 DeviceContext* deviceContextFrom(DHPDEV handle) {
     auto* dc = reinterpret_cast<DeviceContext*>(handle);
-    if (!dc || !dc->valid()) {
+    if (!dc || !isLive(dc) || !dc->valid()) {
         platform::setLastError(platform::kErrorInvalidHandle);
         return nullptr;
     }

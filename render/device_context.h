@@ -36,6 +36,10 @@ struct DeviceContext {
     std::unique_ptr<OutputBuffer> output;
     Devmode settings{};
     PaperGeometry paperGeometry;
+    // The custom paper size the settings asked for, in 0.1 mm. Every page writes its printed size
+    // into dmPaperWidth and dmPaperLength, so a later document takes the request from here.
+    int16_t requestedPaperWidth = 0;
+    int16_t requestedPaperLength = 0;
     InstalledPaper paper{};
     PrinterProperties properties;
     PageGeometry page;
@@ -52,7 +56,8 @@ struct DeviceContext {
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 
-    // Both signatures and the size as written when the context was made.
+    // Both signatures and the size as written when the context was made. Only meaningful for a
+    // context known to be alive; deviceContextFrom checks that first.
     bool valid() const;
     // The failure bit: output failed or job cancelled. Nothing more is written once it is set.
     // markCancelled sets it for a job the engine reports cancelled.
@@ -67,7 +72,7 @@ struct DeviceContext {
 };
 
 // The device context behind a DHPDEV, or nullptr (with ERROR_INVALID_HANDLE) when it is not a
-// valid one.
+// live device context of this process (one made and not yet freed) or its record is damaged.
 DeviceContext* deviceContextFrom(DHPDEV handle);
 
 // The device context of a surface the engine passed to an entry point. Remembers the surface;

@@ -52,8 +52,8 @@ void refreshPaper(DeviceContext& dc) {
     InstalledPaper fresh = installedPaperFromStock(*match);
     std::memcpy(fresh.name, dc.paper.name, sizeof fresh.name);
     if (dc.settings.dm.dmPaperSize == kCustomPaperNumber) {
-        fresh.width = int32_t(dc.settings.dm.dmPaperWidth) * 100;
-        fresh.length = int32_t(dc.settings.dm.dmPaperLength) * 100;
+        fresh.width = int32_t(dc.requestedPaperWidth) * 100;
+        fresh.length = int32_t(dc.requestedPaperLength) * 100;
     }
     dc.paper = fresh;
 }
@@ -94,10 +94,13 @@ bool endDocument(DeviceContext& dc) {
     // A repeated job id gets no job-end commands, but its pages still reach the printer.
     if (!repeated) runCommandHook(dc, CommandPhase::JobEnd);
     const bool flushed = dc.output->flushOutput();
-    if (!repeated && dc.captureFile) {
+    if (!repeated) {
+        // The process's capture file closes here even when this context never held it (a
+        // repeated document of another context opened it, or logging is off for this one), so
+        // the next logged job starts a new numbered file instead of appending to the old one.
         dc.output->setCaptureFile(nullptr);
-        process.closeCaptureFile();
         dc.captureFile.reset();
+        process.closeCaptureFile();
     }
     if (dc.failed() || !flushed) {
         platform::setLastError(dc.cancelled ? platform::kErrorPrintCancelled

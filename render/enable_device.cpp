@@ -37,6 +37,8 @@ std::unique_ptr<DeviceContext> buildContext(EnableRequest& request) {
     const std::u16string_view name = request.deviceName.substr(0, kDeviceNameChars);
     dc->settings = BuildDocumentSettings(*dc->printer, dc->device, name, request.applicationRecord,
                                          &dc->paperGeometry);
+    dc->requestedPaperWidth = dc->settings.dm.dmPaperWidth;
+    dc->requestedPaperLength = dc->settings.dm.dmPaperLength;
     // Only 0 and 1 are meaningful; anything else from a foreign record would make the render
     // resolution zero, negative or absurdly large.
     PrivateDevmode& p = dc->settings.priv;

@@ -59,7 +59,13 @@ ULONG passThrough(DeviceContext& dc, ULONG inputSize, const void* input) {
         platform::setLastError(platform::kErrorInvalidData);
         return 0;
     }
-    // Straight to the spooler, ahead of whatever the output buffer still holds.
+    // The bytes go straight to the spooler, but after the pages the output buffer still holds:
+    // a cut sent after a page must not reach the printer before that page (or before the job's
+    // first commands). A failed output writes nothing more.
+    if (!dc.output || !dc.output->flushOutput()) {
+        platform::setLastError(platform::kErrorWriteFault);
+        return 0;
+    }
     uint32_t written = 0;
     const bool ok = dc.printer->write(static_cast<const uint8_t*>(input) + 2, count, &written);
     return ok && written == count ? count : 0;

@@ -1,5 +1,6 @@
 #include "render/ddi_entry.h"
 
+#include <cstring>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,20 @@ TEST(DriverEntry, InvalidContextsAreRefused) {
     EXPECT_FALSE(DrvSendPage(&so));
     EXPECT_FALSE(DrvStartPage(nullptr));
     EXPECT_EQ(DrvEscape(&so, QUERYESCSUPPORT, 0, nullptr, 0, nullptr), 0u);
+
+    // A byte copy of a live context and a context already freed carry the right signatures
+    // (or did), but neither is a device context of this process.
+    test::RenderFixture fixture;
+    auto live = fixture.enable();
+    ASSERT_TRUE(live);
+    EXPECT_EQ(deviceContextFrom(reinterpret_cast<DHPDEV>(live.get())), live.get());
+    alignas(DeviceContext) unsigned char copy[sizeof(DeviceContext)];
+    std::memcpy(copy, static_cast<const void*>(live.get()), sizeof copy);
+    EXPECT_EQ(deviceContextFrom(reinterpret_cast<DHPDEV>(copy)), nullptr);
+    const auto freed = reinterpret_cast<DHPDEV>(live.get());
+    live.reset();
+    EXPECT_EQ(deviceContextFrom(freed), nullptr);
+    EXPECT_EQ(platform::lastError(), platform::kErrorInvalidHandle);
 }
 
 #ifndef _WIN32

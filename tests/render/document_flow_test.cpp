@@ -1,11 +1,15 @@
 #include "render/document_flow.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "render/output/process_state.h"
 #include "settings/text.h"
 #include "tests/render/render_fixture.h"
@@ -108,6 +112,72 @@ TEST(DocumentFlow, CurrentPaperTakesItsSizesFromTheStockOfItsName) {
     EXPECT_EQ(dc->paper.length, 123000);
     EXPECT_EQ(dc->paper.imageLeft, 1000);
     EXPECT_EQ(dc->paper.stockFlags, kStockGapLabel);
+}
+
+TEST(DocumentFlow, ACustomPaperKeepsItsSizeFromDocumentToDocument) {
+    RenderFixture fixture;
+    PaperStock stock{};
+    copyText(stock.name, u"Roll");
+    stock.width = 80000;
+    stock.length = 100000;
+    std::vector<uint8_t> forms(sizeof stock);
+    std::memcpy(forms.data(), &stock, sizeof stock);
+    fixture.printer.put(u"FORMS", platform::kRegBinary, forms);
+    auto dc = fixture.enable([](Devmode& r) {
+        r.dm.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+        r.dm.dmPaperSize = kCustomPaperNumber;
+        r.dm.dmPaperWidth = 500;   // 50 mm
+        r.dm.dmPaperLength = 600;  // 60 mm
+        r.priv.paperSaving = 3;
+    });
+    ASSERT_TRUE(dc);
+    for (uint32_t job : {711u, 712u, 713u}) {
+        // Each page is trimmed to its mark, and the pages record their printed sizes.
+        fixture.printDocument(*dc, job, {blackBox(0, 40, 20, 10)});
+        EXPECT_EQ(dc->paper.width, 50000) << job;
+        EXPECT_EQ(dc->paper.length, 60000) << job;
+    }
+}
+
+// The capture files in a folder by the document name they start with (the numbering depends on
+// how many files the process has closed before).
+std::map<std::string, std::vector<uint8_t>> captureFiles(std::u16string_view folder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::nativePath(folder))) {
+        const std::string name = entry.path().filename().string();
+        files[name.substr(0, name.find_first_of("_."))] =
+            platform::readWholeFile(entry.path(), 1 << 24).value_or(std::vector<uint8_t>{});
+    }
+    return files;
+}
+
+TEST(DocumentFlow, AJobEndClosesTheCaptureFileARepeatedDocumentLeftOpen) {
+    RenderFixture fixture;
+    fixture.printer.putDword(u"PPDataFlags", kRecordPrinterCode);
+    fixture.printer.putString(u"LogFolder", u"c:\\held");
+    std::filesystem::remove_all(platform::nativePath(u"c:\\held"));  // a root kept between runs
+    std::vector<uint8_t> again;
+    {
+        auto dc = fixture.enable();
+        ASSERT_TRUE(dc);
+        fixture.printDocument(*dc, 611, {blankPage()}, u"first");
+        // The same job id again: its capture file stays open past the document's end.
+        again = fixture.printDocument(*dc, 611, {blackBox(0, 0, 8, 8)}, u"again").bytes;
+    }
+    // Another context ends a job without logging: the open file closes all the same.
+    fixture.printer.putDword(u"PPDataFlags", 0);
+    auto dc = fixture.enable();
+    ASSERT_TRUE(dc);
+    fixture.printDocument(*dc, 612, {blankPage()}, u"quiet");
+    fixture.printer.putDword(u"PPDataFlags", kRecordPrinterCode);
+    const auto next = fixture.printDocument(*dc, 613, {blackBox(0, 0, 30, 30)}, u"next");
+
+    const auto files = captureFiles(u"c:\\held");
+    ASSERT_EQ(files.count("again"), 1u);
+    EXPECT_EQ(files.at("again"), again);
+    ASSERT_EQ(files.count("next"), 1u);
+    EXPECT_EQ(files.at("next"), next.bytes);
+    EXPECT_EQ(files.count("quiet"), 0u);
 }
 
 }  // namespace

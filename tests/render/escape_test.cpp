@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "render/document_flow.h"
+#include "render/page_pipeline.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/hex_compare.h"
 
@@ -87,6 +88,32 @@ TEST(Escapes, PassThroughWritesStraightToTheSpooler) {
     EXPECT_EQ(platform::lastError(), platform::kErrorInvalidParameter);
     fixture.printer.endDoc();
     EXPECT_EQ(fixture.printer.documents.back().size(), 3u);
+}
+
+TEST(Escapes, PassThroughFollowsThePagesStillHeldForTheSpooler) {
+    RenderFixture fixture;
+    auto dc = fixture.enable();
+    ASSERT_TRUE(dc);
+    SURFOBJ& so = fixture.startFirstPage(*dc, 901, u"raw");
+    blackBox(0, 0, 20, 20)(so);
+    ASSERT_TRUE(sendPage(*dc, so));
+    const std::size_t held = dc->output->held();
+    ASSERT_GT(held, 0u);
+
+    // A cut sent after the page reaches the printer after it, and after the job's ESC @.
+    const auto cut = fromHex("02 00 1B 69");
+    EXPECT_EQ(vem::escape(*dc, PASSTHROUGH, ULONG(cut.size()), cut.data(), 0, nullptr), 2u);
+    const std::vector<uint8_t> sent = fixture.printer.documents.back();
+    ASSERT_EQ(sent.size(), held + 2);
+    EXPECT_BYTES_EQ(fromHex("1B 40"), std::vector<uint8_t>(sent.begin(), sent.begin() + 2));
+    EXPECT_BYTES_EQ(fromHex("1B 69"), std::vector<uint8_t>(sent.end() - 2, sent.end()));
+    EXPECT_EQ(dc->output->held(), 0u);
+
+    // Once the output has failed, nothing more goes out this way either.
+    dc->output->markFailed();
+    EXPECT_EQ(vem::escape(*dc, PASSTHROUGH, ULONG(cut.size()), cut.data(), 0, nullptr), 0u);
+    EXPECT_EQ(fixture.printer.documents.back().size(), sent.size());
+    fixture.printer.endDoc();
 }
 
 }  // namespace
