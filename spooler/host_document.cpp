@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 #include "spooler/host_printer.h"
+#include "spooler/interface_library.h"
 #include "spooler/job_table.h"
 #include "spooler/ports.h"
 #include "spooler/printer_table.h"
@@ -127,22 +128,93 @@ bool HostPrinter::endDoc() {
                             "cannot write " + spoolFile(store_->root(), document.jobId).string() +
                                 spoolErrorText(document.spool));
     }
-    if (s.ok()) s = updateJob(*store_, document.jobId, kJobPrinting, document.size, document.pages);
-    if (s.ok()) s = deliver(document.jobId);
+    std::string refusal;
+    if (s.ok()) s = checkDocument(refusal);
+    if (s.ok() && !refusal.empty()) {
+        // Held with its spool file until someone releases or cancels it.
+        s = updateJob(*store_, document.jobId, kJobHeld, document.size, document.pages, refusal);
+        return failed(s.ok() ? Status::failure(kErrorJobHeld, __func__, "held", refusal) : s);
+    }
     if (!s.ok()) {
-        // The spool file stays for whoever wants to send the job again.
         recordFailure(document.jobId, document.size, document.pages, s);
         return failed(std::move(s));
     }
+    s = deliverAndFinish(document.jobId, document.size, document.pages);
+    return s.ok() || failed(std::move(s));
+}
+
+Status HostPrinter::deliverAndFinish(int64_t jobId, uint64_t size, uint32_t pages) {
+    Status s = updateJob(*store_, jobId, kJobPrinting, size, pages);
+    if (s.ok()) s = deliver(jobId);
+    if (!s.ok()) {
+        // The spool file stays for whoever wants to send the job again.
+        recordFailure(jobId, size, pages, s);
+        return s;
+    }
     std::error_code ec;
-    fs::remove(spoolFile(store_->root(), document.jobId), ec);
+    fs::remove(spoolFile(store_->root(), jobId), ec);
     // The bytes are at the printer: a record that cannot be updated now must not make the
     // caller print them again.
-    if (Status u = updateJob(*store_, document.jobId, kJobPrinted, document.size, document.pages);
-        !u.ok()) {
+    if (Status u = updateJob(*store_, jobId, kJobPrinted, size, pages); !u.ok()) {
         traceAnsi(u.message() + "\n");
     }
-    return true;
+    return {};
+}
+
+Status HostPrinter::checkDocument(std::string& refusal) {
+    refusal.clear();
+    const auto printer = printerInfo();
+    if (!printer) return lastFailure_;
+    if (!(printer->attributes & kPrinterAttributeEnableDevq)) return {};
+    Status status;
+    const auto ui = printerInterface(*store_, printer->name, status);
+    if (!ui) return status;  // no interface library: nothing to check with
+    std::vector<uint8_t> record = documentSettings_.empty() ? printer->devmode : documentSettings_;
+    std::u16string text(kMaxRefusalChars, u'\0');
+    DEVQUERYPRINT_INFO info{};
+    info.cbSize = sizeof info;
+    info.Level = 1;
+    info.hPrinter = handle();
+    info.pDevMode = record.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(record.data());
+    info.pszErrorStr = reinterpret_cast<LPWSTR>(text.data());
+    info.cchErrorStr = static_cast<DWORD>(text.size());
+    if (ui->devQueryPrintEx(&info)) return {};
+    refusal = toAnsi(std::u16string_view(text.c_str()));
+    if (refusal.empty()) refusal = "the driver refused the document";
+    return {};
+}
+
+Status HostPrinter::heldOrFailedJob(int64_t jobId, bool heldOnly, JobRecord& job) {
+    std::optional<JobRecord> found;
+    if (Status s = findJob(*store_, printerId_, jobId, found); !s.ok()) return s;
+    if (!found) {
+        return Status::failure(kErrorInvalidParameter, "heldOrFailedJob", "job",
+                               "the printer has no job " + std::to_string(jobId));
+    }
+    const bool kept = found->status == kJobHeld || (!heldOnly && found->status == kJobFailed);
+    if (!kept) {
+        return Status::failure(kErrorInvalidPrinterState, "heldOrFailedJob", "job",
+                               "job " + std::to_string(jobId) + " is " + found->status +
+                                   (heldOnly ? ", not held" : ", neither held nor failed"));
+    }
+    job = std::move(*found);
+    return {};
+}
+
+Status HostPrinter::releaseJob(int64_t jobId) {
+    JobRecord job;
+    if (Status s = heldOrFailedJob(jobId, true, job); !s.ok()) return s;
+    return deliverAndFinish(jobId, job.size, job.pages);
+}
+
+Status HostPrinter::cancelJob(int64_t jobId) {
+    JobRecord job;
+    if (Status s = heldOrFailedJob(jobId, false, job); !s.ok()) return s;
+    Status s = updateJob(*store_, jobId, kJobCancelled, job.size, job.pages, job.reason);
+    if (!s.ok()) return s;
+    std::error_code ec;
+    fs::remove(spoolFile(store_->root(), jobId), ec);
+    return {};
 }
 
 void HostPrinter::recordFailure(int64_t jobId, uint64_t size, uint32_t pages,

@@ -9,15 +9,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "spooler/job_table.h"
 #include "spooler/store.h"
 
 namespace vem::platform::host {
 
 // The longest document name a job keeps (in UTF-16 characters); longer ones are cut.
 inline constexpr std::size_t kMaxDocumentChars = 1024;
+
+// The longest refusal text asked of the driver's job check, in characters.
+inline constexpr std::size_t kMaxRefusalChars = 1024;
+
+// PRINTER_ATTRIBUTE_ENABLE_DEVQ ("hold mismatched documents"): a document is checked with the
+// driver's DevQueryPrintEx before it is delivered, and held when the driver refuses it.
+inline constexpr uint32_t kPrinterAttributeEnableDevq = 0x80;
 
 class HostPrinter final : public Printer {
   public:
@@ -42,6 +51,15 @@ class HostPrinter final : public Printer {
     bool endDoc() override;
     void* handle() const override;
 
+    // The settings record the next documents are printed with (the job's DEVMODE of
+    // StartDocPrinter); without one the job check takes the printer's default record.
+    void setDocumentSettings(std::vector<uint8_t> record) { documentSettings_ = std::move(record); }
+
+    // A held job is delivered after all (without a second check), or a held or failed job is
+    // cancelled and its spool file deleted.
+    Status releaseJob(int64_t jobId);
+    Status cancelJob(int64_t jobId);
+
     // The outcome of the last call that failed, with its message; also set as the thread's
     // last error.
     const Status& lastFailure() const { return lastFailure_; }
@@ -61,11 +79,17 @@ class HostPrinter final : public Printer {
     bool failed(Status status);
     uint32_t missingPrinterOr(uint32_t code);
     Status deliver(int64_t jobId);
+    Status deliverAndFinish(int64_t jobId, uint64_t size, uint32_t pages);
+    // DevQueryPrintEx on a printer that holds mismatched documents: the driver's text in
+    // `refusal` when the document must be held, else empty.
+    Status checkDocument(std::string& refusal);
+    Status heldOrFailedJob(int64_t jobId, bool heldOnly, JobRecord& job);
     void recordFailure(int64_t jobId, uint64_t size, uint32_t pages, const Status& reason);
 
     std::unique_ptr<Store> store_;
     int64_t printerId_;
     std::optional<Document> document_;
+    std::vector<uint8_t> documentSettings_;
     Status lastFailure_;
 };
 

@@ -70,7 +70,7 @@ Status createJob(Store& store, int64_t printerId, std::string_view document,
 
 Status updateJob(Store& store, int64_t jobId, std::string_view status, uint64_t size,
                  uint32_t pages, std::string_view reason) {
-    const bool ended = status == kJobPrinted || status == kJobFailed;
+    const bool ended = status == kJobPrinted || status == kJobFailed || status == kJobCancelled;
     const Param finished = ended ? Param(int64_t{std::time(nullptr)}) : Param(nullptr);
     return store.transaction([&]() -> Status {
         Status s = store.run(
@@ -86,25 +86,39 @@ Status updateJob(Store& store, int64_t jobId, std::string_view status, uint64_t 
     });
 }
 
+namespace {
+
+constexpr const char* kSelectJob =
+    "SELECT id, document, data_type, size, pages, status, reason, submitted, finished "
+    "FROM jobs WHERE printer_id = ? ";
+
+JobRecord jobOf(const Row& row) {
+    JobRecord j;
+    j.id = row.integer(0);
+    j.document = row.text(1);
+    j.dataType = row.text(2);
+    j.size = static_cast<uint64_t>(row.integer(3));
+    j.pages = static_cast<uint32_t>(row.integer(4));
+    j.status = row.text(5);
+    j.reason = row.text(6);
+    j.submitted = row.integer(7);
+    if (!row.isNull(8)) j.finished = row.integer(8);
+    return j;
+}
+
+}  // namespace
+
+Status findJob(Store& store, int64_t printerId, int64_t jobId, std::optional<JobRecord>& job) {
+    job.reset();
+    return store.run(std::string(kSelectJob) + "AND id = ?", {printerId, jobId},
+                     [&](const Row& row) { job = jobOf(row); });
+}
+
 Status listJobs(Store& store, int64_t printerId, std::vector<JobRecord>& jobs) {
     jobs.clear();
     if (Status s = failAbandoned(store, printerId); !s.ok()) return s;
-    return store.run(
-        "SELECT id, document, data_type, size, pages, status, reason, submitted, finished "
-        "FROM jobs WHERE printer_id = ? ORDER BY id",
-        {printerId}, [&](const Row& row) {
-            JobRecord j;
-            j.id = row.integer(0);
-            j.document = row.text(1);
-            j.dataType = row.text(2);
-            j.size = static_cast<uint64_t>(row.integer(3));
-            j.pages = static_cast<uint32_t>(row.integer(4));
-            j.status = row.text(5);
-            j.reason = row.text(6);
-            j.submitted = row.integer(7);
-            if (!row.isNull(8)) j.finished = row.integer(8);
-            jobs.push_back(std::move(j));
-        });
+    return store.run(std::string(kSelectJob) + "ORDER BY id", {printerId},
+                     [&](const Row& row) { jobs.push_back(jobOf(row)); });
 }
 
 }  // namespace vem::platform::host

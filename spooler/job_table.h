@@ -11,11 +11,15 @@
 namespace vem::platform::host {
 
 // Job states. A job is "spooling" while its document is written, "printing" while it is
-// delivered to the port, then "printed" or "failed" (with the reason).
+// delivered to the port, then "printed" or "failed" (with the reason). On a printer that holds
+// mismatched documents, a job its driver refuses is "held" (with the driver's text) until it is
+// released or "cancelled".
 inline constexpr std::string_view kJobSpooling = "spooling";
 inline constexpr std::string_view kJobPrinting = "printing";
 inline constexpr std::string_view kJobPrinted = "printed";
 inline constexpr std::string_view kJobFailed = "failed";
+inline constexpr std::string_view kJobHeld = "held";
+inline constexpr std::string_view kJobCancelled = "cancelled";
 
 struct JobRecord {
     int64_t id = 0;
@@ -40,6 +44,9 @@ Status createJob(Store& store, int64_t printerId, std::string_view document,
 // time it ended.
 Status updateJob(Store& store, int64_t jobId, std::string_view status, uint64_t size,
                  uint32_t pages, std::string_view reason = {});
+
+// The job of that id on the printer; nothing in `job` when the printer has no such job.
+Status findJob(Store& store, int64_t printerId, int64_t jobId, std::optional<JobRecord>& job);
 
 // The printer's jobs, oldest first. A job still "spooling" or "printing" whose process has ended
 // is marked failed first: it will never be finished.

@@ -120,6 +120,21 @@ Status removePrinter(Store& store, std::u16string_view name) {
     return s;
 }
 
+Status changePrinterAttributes(Store& store, std::u16string_view name, uint32_t set,
+                               uint32_t clear) {
+    const std::string key = toAnsi(name);
+    return store.transaction([&]() -> Status {
+        Status s =
+            store.run("UPDATE printers SET attributes = (attributes & ~?) | ? WHERE name = ?",
+                      {int64_t{clear}, int64_t{set}, key});
+        if (s.ok() && store.changes() == 0) {
+            s = Status::failure(kErrorInvalidPrinterName, "changePrinterAttributes", "printer",
+                                "no printer " + key);
+        }
+        return s;
+    });
+}
+
 Status makeDefaultPrinter(Store& store, std::u16string_view name) {
     const std::string key = toAnsi(name);
     return store.transaction([&]() -> Status {

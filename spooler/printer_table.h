@@ -34,6 +34,10 @@ Status listPrinters(Store& store, std::vector<PrinterRecord>& printers);
 // Removes a printer with its data and its jobs, and deletes the spool files those jobs left.
 Status removePrinter(Store& store, std::u16string_view name);
 
+// Sets the attribute bits `set` and clears `clear` of the printer's attributes.
+Status changePrinterAttributes(Store& store, std::u16string_view name, uint32_t set,
+                               uint32_t clear);
+
 // Makes the printer the only default one.
 Status makeDefaultPrinter(Store& store, std::u16string_view name);
 

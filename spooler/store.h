@@ -29,6 +29,8 @@ inline constexpr uint32_t kErrorInvalidDatatype = 1804;
 inline constexpr uint32_t kErrorInvalidEnvironment = 1805;
 inline constexpr uint32_t kErrorInvalidPrinterState = 1906;
 inline constexpr uint32_t kErrorNoStartDoc = 3003;
+// ERROR_NOT_READY: the document is held, not delivered.
+inline constexpr uint32_t kErrorJobHeld = 21;
 
 // Every operation of the print system reports the one status type of the system. The text of a
 // failure names the stage ("store", "port", "job", ...) and the detail tells what went wrong.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "settings/devmode.h"
+#include "spooler/job_table.h"
 #include "tests/e2e/print_system.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/tspl_decoder.h"
@@ -233,6 +234,49 @@ TEST_F(PrintE2eTest, TheInterfaceLibraryIsCalledAsThePrintSystemWould) {
         EXPECT_NE(r.err.find("libvemrend6ui.so is writable by its group"), std::string::npos)
             << r.err;
     }
+}
+
+// A printer that holds mismatched documents asks the driver before each delivery. A RAW job
+// without settings is refused: it is held with its bytes and the driver's text until it is
+// released or cancelled. A job with settings that fit prints.
+TEST_F(PrintE2eTest, MismatchedDocumentsAreHeldUntilReleasedOrCancelled) {
+    const fs::path package = system_.folder() / "package";
+    fs::copy_file(VEMREND6UI_PATH, package / "libvemrend6ui.so");
+    ASSERT_EQ(system_
+                  .vemspool({"install-driver", kDriverName, "--driver",
+                             (package / "vemrend6.dll").string(), "--data", VEM_DEVICE_DATA_FILE,
+                             "--config", (package / "libvemrend6ui.so").string()})
+                  .exit,
+              0);
+    ASSERT_EQ(system_.vemspool({"hold-mismatched", "P", "on"}).exit, 0);
+    writeFile(system_.folder() / "raw.bin", "raw bytes");
+    for (int job = 1; job <= 2; ++job) {
+        const RunResult held = system_.vemspool({"send", "P", "raw.bin"});
+        EXPECT_EQ(held.exit, 1);
+        EXPECT_TRUE(held.err.starts_with("vemspool: job " + std::to_string(job) + " is held: "))
+            << held.err;
+        EXPECT_EQ(readFile(platform::host::spoolFile(system_.root(), job)), "raw bytes");
+    }
+    const std::string listed = system_.jobs("P");
+    EXPECT_NE(listed.find("1\traw.bin\t9\theld\t"), std::string::npos) << listed;
+    EXPECT_FALSE(fs::exists(system_.folder() / "out.prn"));
+
+    EXPECT_EQ(system_.vemspool({"release", "P", "1"}).exit, 0);
+    EXPECT_EQ(system_.port("out.prn"), "raw bytes");
+    EXPECT_EQ(system_.vemspool({"cancel", "P", "2"}).exit, 0);
+    EXPECT_FALSE(fs::exists(platform::host::spoolFile(system_.root(), 2)));
+    for (const char* again : {"release", "cancel"}) {
+        const RunResult r = system_.vemspool({again, "P", "1"});
+        EXPECT_EQ(r.exit, 1) << again;
+        EXPECT_NE(r.err.find("job 1 is printed"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(system_.vemspool({"release", "P", "x"}).exit, 2);
+
+    printPicture({});
+    const std::string after = system_.jobs("P");
+    EXPECT_NE(after.find("2\traw.bin\t9\tcancelled\t"), std::string::npos) << after;
+    EXPECT_NE(after.find("3\tpicture.ppm\t"), std::string::npos) << after;
+    EXPECT_NE(after.find("\tprinted\n", after.find("3\tpicture.ppm")), std::string::npos) << after;
 }
 
 TEST_F(PrintE2eTest, PortThatFailsFailsTheJobAndKeepsItsBytes) {

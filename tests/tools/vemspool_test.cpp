@@ -182,9 +182,9 @@ TEST_F(VemspoolTest, FailuresExitOneWithOneLine) {
 TEST_F(VemspoolTest, EveryCommandHasHelp) {
     const Result overview = run({"--help"});
     EXPECT_EQ(overview.exit, 0);
-    for (const char* command :
-         {"install-driver", "add-printer", "printers", "delete-printer", "set-default", "set-port",
-          "set-data", "get-data", "delete-data", "send", "jobs", "caps"}) {
+    for (const char* command : {"install-driver", "add-printer", "printers", "delete-printer",
+                                "set-default", "set-port", "set-data", "get-data", "delete-data",
+                                "send", "jobs", "caps", "hold-mismatched", "release", "cancel"}) {
         EXPECT_NE(overview.out.find(std::string("\n  ") + command), std::string::npos) << command;
         const Result help = run({command, "--help"});
         EXPECT_EQ(help.exit, 0) << command;

@@ -176,8 +176,10 @@ bool Job::finishJob() {
             "failed)");
     }
     if (!printer_->endDoc()) {
+        const auto& why = printer_->lastFailure();
         return fail("job " + std::to_string(jobId_) +
-                    " failed: " + printer_->lastFailure().message() + "; its bytes are kept in " +
+                    (why.code() == platform::host::kErrorJobHeld ? " is " : " failed: ") +
+                    why.message() + "; its bytes are kept in " +
                     platform::host::spoolFile(root_, jobId_).string());
     }
     return true;
@@ -187,6 +189,8 @@ JobOutcome Job::run() {
     if (!openPrinter() || !openDocuments() || !buildRecord() || !enableDevice()) return outcome_;
     const fs::path first(options_.files.front());
     title_ = fromAnsi(options_.title.value_or(first.filename().string()));
+    // The driver's job check, where the printer asks for it, sees the job's own settings.
+    printer_->setDocumentSettings(record_);
     jobId_ = printer_->startDoc(title_, u"RAW");
     if (jobId_ == 0) {
         fail(printer_->lastFailure().message());

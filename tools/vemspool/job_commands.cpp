@@ -1,6 +1,8 @@
 // vemspool commands on jobs: send a file as a RAW job, list a printer's jobs.
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -51,7 +53,10 @@ int send(const Arguments& args, const fs::path& root) {
         return fail(error.empty() ? printer->lastFailure().message() : error);
     }
     if (!printer->endDoc()) {
-        return fail("job " + std::to_string(job) + " failed: " + printer->lastFailure().message());
+        const auto& why = printer->lastFailure();
+        return fail("job " + std::to_string(job) +
+                    (why.code() == platform::host::kErrorJobHeld ? " is " : " failed: ") +
+                    why.message());
     }
     const auto info = printer->printerInfo();
     std::printf("job %u printed on %s\n", job,
@@ -74,6 +79,36 @@ int listJobs(const Arguments& args, const fs::path& root) {
     return kExitOk;
 }
 
+// The job id argument: a whole positive number.
+std::optional<int64_t> jobArgument(const std::string& text) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int64_t id = std::stoll(text);
+    return id > 0 ? std::optional<int64_t>(id) : std::nullopt;
+}
+
+// Runs `change` on the printer's job given as the second argument.
+int changeJob(const Arguments& args, const fs::path& root, const char* done,
+              platform::host::Status (platform::host::HostPrinter::*change)(int64_t)) {
+    const auto job = jobArgument(args.positional[1]);
+    if (!job) return usageError("JOB is a job number, as jobs lists it");
+    auto printer = openNamedPrinter(root, args.positional[0]);
+    if (!printer) return kExitFailure;
+    if (auto s = ((*printer).*change)(*job); !s.ok()) return report(s);
+    std::printf("job %" PRId64 " %s\n", *job, done);
+    return kExitOk;
+}
+
+int releaseJob(const Arguments& args, const fs::path& root) {
+    return changeJob(args, root, "printed", &platform::host::HostPrinter::releaseJob);
+}
+
+int cancelJob(const Arguments& args, const fs::path& root) {
+    return changeJob(args, root, "cancelled", &platform::host::HostPrinter::cancelJob);
+}
+
 constexpr OptionSpec kSendOptions[] = {{"--title", true}};
 
 constexpr Command kCommands[] = {
@@ -86,11 +121,26 @@ constexpr Command kCommands[] = {
     {"jobs",
      "PRINTER",
      "Lists the printer's jobs, one a line: id, title, size in bytes, status (spooling,\n"
-     "printing, printed, failed) and for a failed job the reason, separated by tabs.",
+     "printing, printed, failed, held, cancelled) and for a failed or held job the reason,\n"
+     "separated by tabs.",
      {},
      1,
      1,
      listJobs},
+    {"release",
+     "PRINTER JOB",
+     "Delivers a job that is held because the driver refused it, without asking the driver again.",
+     {},
+     2,
+     2,
+     releaseJob},
+    {"cancel",
+     "PRINTER JOB",
+     "Cancels a held or failed job and deletes the bytes kept for it.",
+     {},
+     2,
+     2,
+     cancelJob},
 };
 
 }  // namespace

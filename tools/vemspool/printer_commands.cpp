@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/text.h"
+#include "spooler/host_printer.h"
 #include "spooler/interface_library.h"
 #include "spooler/ports.h"
 #include "spooler/printer_table.h"
@@ -84,6 +85,18 @@ int setPort(const Arguments& args, const fs::path& root) {
     return report(platform::host::setPortTarget(*store, args.positional[0], target));
 }
 
+int holdMismatched(const Arguments& args, const fs::path& root) {
+    const std::string& setting = args.positional[1];
+    if (setting != "on" && setting != "off") return usageError("say on or off");
+    const auto name = nameArgument(args.positional[0], "the printer name");
+    if (!name) return kExitFailure;
+    auto store = openStore(root);
+    if (!store) return kExitFailure;
+    const uint32_t bit = platform::host::kPrinterAttributeEnableDevq;
+    return report(platform::host::changePrinterAttributes(*store, *name, setting == "on" ? bit : 0,
+                                                          setting == "on" ? 0 : bit));
+}
+
 constexpr OptionSpec kAddOptions[] = {{"--driver", true}, {"--port", true}};
 
 constexpr Command kCommands[] = {
@@ -111,6 +124,15 @@ constexpr Command kCommands[] = {
      1,
      deletePrinter},
     {"set-default", "PRINTER", "Makes PRINTER the default printer.", {}, 1, 1, setDefault},
+    {"hold-mismatched",
+     "PRINTER on|off",
+     "With on, every document is first checked by the printer's driver (DevQueryPrintEx), and a\n"
+     "document it refuses, such as one for a paper that is not loaded, is held with its bytes and\n"
+     "the driver's reason until it is released or cancelled (see jobs, release, cancel).",
+     {},
+     2,
+     2,
+     holdMismatched},
     {"set-port",
      "PORT [TARGET]",
      "Sends what is printed on the port name PORT (such as LPT1:) to TARGET: socket://HOST:PORT,\n"
