@@ -7,12 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "pictures/picture.h"
 #include "tools/vemprint/command_line.h"
 
 namespace vem::print {
 
 // Files larger than this are refused before anything is read from them.
 inline constexpr uint64_t kMaxDocumentBytes = uint64_t(512) << 20;
+
+// Pictures beyond these sizes are refused before their pixels are decoded.
+inline constexpr uint32_t kMaxPictureSide = 65535;
+inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
+inline constexpr pictures::PictureLimits kPictureLimits{kMaxPictureSide, kMaxPictureSide,
+                                                        kMaxPicturePixels, kMaxDocumentBytes};
 
 // The page surface as the driver made it: 24 bits per pixel (blue, green, red), rows from the
 // top, rowBytes apart.

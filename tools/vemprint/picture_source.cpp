@@ -11,14 +11,7 @@
 
 namespace vem::print {
 
-// Pictures beyond these sizes are refused before their pixels are decoded.
-inline constexpr uint32_t kMaxPictureSide = 65535;
-inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
-
 namespace {
-
-constexpr pictures::PictureLimits kPictureLimits{kMaxPictureSide, kMaxPictureSide,
-                                                 kMaxPicturePixels, kMaxDocumentBytes};
 
 bool refused(const std::string& path, const Status& status, std::string& error) {
     if (status.ok()) return false;
