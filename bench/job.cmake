@@ -6,7 +6,7 @@ target_link_libraries(bench_job_pictures PRIVATE vem_imaging vem_bench_workloads
 if(TARGET vemrend6 AND TARGET vem_print_engine)
     add_executable(bench_job ${CMAKE_CURRENT_LIST_DIR}/job_bench.cpp)
     target_link_libraries(bench_job PRIVATE vem_print_engine vem_print_core vem_bench_workloads
-                          benchmark::benchmark)
+                          vem_test_doubles benchmark::benchmark)
     target_compile_definitions(bench_job PRIVATE
         VEMREND6_PATH_U="$<TARGET_FILE:vemrend6>"
         VEM_DEVICE_DATA_FILE_U="${VEM_DEVICE_DATA_FILE}")

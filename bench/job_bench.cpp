@@ -12,9 +12,8 @@
 #include <string>
 
 #include "bench/workloads.h"
-#include "platform/errors.h"
-#include "platform/printer.h"
 #include "settings/devmode.h"
+#include "tests/doubles/memory_printer.h"
 #include "tools/vemprint/device_session.h"
 #include "tools/vemprint/driver_library.h"
 #include "tools/vemprint/paper_length.h"
@@ -22,42 +21,14 @@
 namespace vem::bench {
 namespace {
 
-// A printer with no stored values whose spooler takes every block and keeps nothing.
-class DroppingPrinter final : public platform::Printer {
-  public:
-    uint32_t getData(std::u16string_view, uint32_t*, void*, uint32_t, uint32_t*) override {
-        return platform::kErrorFileNotFound;
-    }
-    uint32_t setData(std::u16string_view, uint32_t, const void*, uint32_t) override {
-        return platform::kErrorAccessDenied;
-    }
-    uint32_t deleteData(std::u16string_view) override { return platform::kErrorAccessDenied; }
-    std::optional<platform::DriverInfo> driverInfo() override {
-        platform::DriverInfo d;
-        d.name = u"Kalto KTL-PR100";
-        d.driverPath = u"" VEMREND6_PATH_U;
-        d.dataFile = u"" VEM_DEVICE_DATA_FILE_U;
-        return d;
-    }
-    std::optional<platform::PrinterInfo> printerInfo() override {
-        platform::PrinterInfo p;
-        p.name = u"bench";
-        return p;
-    }
-    uint32_t startDoc(std::u16string_view, std::u16string_view) override { return 1; }
-    bool startPage() override { return true; }
-    bool write(const void* data, uint32_t size, uint32_t* written) override {
-        benchmark::DoNotOptimize(data);
-        bytes += size;
-        *written = size;
-        return true;
-    }
-    bool endPage() override { return true; }
-    bool endDoc() override { return true; }
-    void* handle() const override { return const_cast<DroppingPrinter*>(this); }
-
-    uint64_t bytes = 0;
-};
+// The model's printer with no stored values, whose spooler takes every block and keeps nothing.
+test::MemoryPrinter benchPrinter() {
+    test::MemoryPrinter printer =
+        test::modelPrinter(u"bench", u"" VEM_DEVICE_DATA_FILE_U, u"" VEMREND6_PATH_U);
+    printer.keepWrites = false;
+    printer.startDoc(u"bench", u"RAW");
+    return printer;
+}
 
 [[noreturn]] void giveUp(const std::string& why) {
     std::fprintf(stderr, "bench_job: %s\n", why.c_str());
@@ -67,7 +38,7 @@ class DroppingPrinter final : public platform::Printer {
 const print::DriverLibrary& driver() {
     static const std::unique_ptr<print::DriverLibrary> library = [] {
         std::string error;
-        auto lib = print::DriverLibrary::load(*DroppingPrinter().driverInfo(), error);
+        auto lib = print::DriverLibrary::load(*benchPrinter().driver, error);
         if (!lib) giveUp(error);
         return lib;
     }();
@@ -98,7 +69,7 @@ void copyInto(const Surface& page, const print::SurfaceView& s) {
 
 void WholePage(benchmark::State& state, uint32_t language, int factor) {
     const Surface page = makeReceiptSurface(kReceiptWidth * factor, kReceiptHeight * factor);
-    DroppingPrinter printer;
+    test::MemoryPrinter printer = benchPrinter();
     std::vector<uint8_t> record = jobRecord(language, factor);
     std::string error;
     const auto& entry = driver().entry();
@@ -117,7 +88,7 @@ void WholePage(benchmark::State& state, uint32_t language, int factor) {
         if (!entry.sendPage(session->surface())) giveUp("DrvSendPage failed");
     }
     entry.endDoc(session->surface(), 0);
-    state.counters["bytes_per_page"] = double(printer.bytes) / double(state.iterations());
+    state.counters["bytes_per_page"] = double(printer.bytesWritten) / double(state.iterations());
 }
 
 BENCHMARK_CAPTURE(WholePage, EscPos / W1, kLanguageEscPos, 1)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "bench/workloads.h"
-#include "platform/printer.h"
 #include "render/imaging/adjustments.h"
 #include "render/imaging/halftone.h"
 #include "render/imaging/pack_page.h"
@@ -19,31 +18,10 @@
 #include "render/writers/escpos_writer.h"
 #include "render/writers/tspl_writer.h"
 #include "render/writers/zpl_writer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {
-
-// A spooler that takes every block and keeps nothing.
-class DroppingSpooler final : public platform::Printer {
-  public:
-    uint32_t getData(std::u16string_view, uint32_t*, void*, uint32_t, uint32_t*) override {
-        return 2;
-    }
-    uint32_t setData(std::u16string_view, uint32_t, const void*, uint32_t) override { return 5; }
-    uint32_t deleteData(std::u16string_view) override { return 5; }
-    std::optional<platform::DriverInfo> driverInfo() override { return std::nullopt; }
-    std::optional<platform::PrinterInfo> printerInfo() override { return std::nullopt; }
-    uint32_t startDoc(std::u16string_view, std::u16string_view) override { return 1; }
-    bool startPage() override { return true; }
-    bool write(const void* data, uint32_t size, uint32_t* written) override {
-        benchmark::DoNotOptimize(data);
-        *written = size;
-        return true;
-    }
-    bool endPage() override { return true; }
-    bool endDoc() override { return true; }
-    void* handle() const override { return nullptr; }
-};
 
 // The receipt as the writers get it: 1 bits printed (ESC/POS, ZPL) or 0 bits printed (TSPL).
 struct ReceiptPages {
@@ -80,7 +58,7 @@ struct BenchJob {
     JobContext context() {
         return JobContext{settings, paper, device, 203, 1, output, process, kHandOverFolder};
     }
-    DroppingSpooler spooler;
+    test::MemoryPrinter spooler = test::droppingPrinter();
     OutputBuffer output;
     Devmode settings;
     InstalledPaper paper{};

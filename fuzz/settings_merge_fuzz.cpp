@@ -17,18 +17,18 @@ using namespace vem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static DeviceData device = fuzz::shippedPrinter();
     if (size < 3) return 0;
-    fuzz::DataPrinter printer;
+    test::MemoryPrinter printer = fuzz::inputPrinter();
     const uint8_t flags = data[0];
     std::size_t at = 1;
     if ((flags & 1) && size - at >= kPaperStockSize) {
-        printer.put(kInstalledPaperValue, platform::kRegBinary, data + at, kPaperStockSize);
+        fuzz::putBinary(printer, kInstalledPaperValue, data + at, kPaperStockSize);
         at += kPaperStockSize;
     }
     if (size - at < 2) return 0;
     const std::size_t formsSize =
         std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
     at += 2;
-    printer.put(kStockListValue, platform::kRegBinary, data + at, formsSize);
+    fuzz::putBinary(printer, kStockListValue, data + at, formsSize);
     at += formsSize;
 
     // The record is handed over in a buffer of exactly its size, so any read past it is caught.

@@ -11,9 +11,9 @@
 using namespace vem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::DataPrinter printer;
-    printer.put(kStockListValue, platform::kRegBinary, data, size);
-    printer.put(kInstalledPaperValue, platform::kRegBinary, data, std::min(size, kPaperStockSize));
+    test::MemoryPrinter printer = fuzz::inputPrinter();
+    fuzz::putBinary(printer, kStockListValue, data, size);
+    fuzz::putBinary(printer, kInstalledPaperValue, data, std::min(size, kPaperStockSize));
 
     const auto list = ReadStockList(printer);
     uint32_t calls = 0;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/device_context.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem::test {
 

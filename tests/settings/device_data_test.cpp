@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "settings/device_data_file.h"
 #include "tests/settings/settings_fixture.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {

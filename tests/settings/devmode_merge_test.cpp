@@ -10,7 +10,7 @@
 #include "settings/text.h"
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/hex_compare.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {

@@ -8,7 +8,7 @@
 #include "settings/paper_stocks.h"
 #include "settings/text.h"
 #include "tests/settings/settings_fixture.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {

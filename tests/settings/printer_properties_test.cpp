@@ -6,7 +6,7 @@
 
 #include "platform/errors.h"
 #include "settings/text.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/usb_device_id.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {

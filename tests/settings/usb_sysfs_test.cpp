@@ -11,7 +11,7 @@
 #include "platform/text.h"
 #include "settings/usb_device_id.h"
 #include "tests/settings/settings_fixture.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {

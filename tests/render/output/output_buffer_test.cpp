@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "settings/devmode.h"
 #include "tests/support/hex_compare.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "settings/text.h"
 #include "tests/render/writers/writer_fixture.h"
@@ -136,39 +137,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 class EscPosImage : public WriterTest {};
 
-// The bands of a page as the writer must send them, built from the page rows.
-std::vector<uint8_t> expectedBands(const std::vector<uint8_t>& page, int rows, int rowBytes,
-                                   uint8_t feed) {
-    std::vector<uint8_t> out;
-    for (int top = 0; top < rows; top += 24) {
-        const int height = std::min(24, rows - top);
-        const uint8_t header[] = {0x1D,
-                                  0x76,
-                                  0x30,
-                                  0x00,
-                                  static_cast<uint8_t>(rowBytes),
-                                  static_cast<uint8_t>(rowBytes >> 8),
-                                  static_cast<uint8_t>(height),
-                                  0x00};
-        out.insert(out.end(), std::begin(header), std::end(header));
-        const auto first = page.begin() + top * rowBytes;
-        out.insert(out.end(), first, first + height * rowBytes);
-        out.insert(out.end(), {0x1B, 0x4A, feed});
-    }
-    return out;
-}
-
-TEST_F(EscPosImage, FiftyRowsInBothModes) {
-    const auto page = randomPage(2, 50, 7);
+// Whatever the band loop does, the printer must get the page back: 50 rows make two full bands
+// and one of 2 rows, which the decoder reads as one image.
+TEST_F(EscPosImage, DecodesBackToThePageInEveryPrinterType) {
+    const auto page = randomPage(3, 50, 7);
     for (const int16_t type : {1, 0, 2}) {
         SCOPED_TRACE(type);
         settings.priv.printerType = type;
         EscPosWriter().writePageImage(job(), packed(page, 50));
-        const auto bytes = sent();
-        EXPECT_BYTES_EQ(expectedBands(page, 50, 2, type == 1 ? 24 : 0), bytes);
-        // The third band: 2 rows.
-        const std::size_t third = 2 * (8 + 48 + 3);
-        EXPECT_BYTES_EQ(fromHex("1D 76 30 00 02 00 02 00"), std::span(bytes).subspan(third, 8));
+        const auto decoded = decodeEscPos(sent());
+        ASSERT_TRUE(decoded.ok()) << decoded.error;
+        ASSERT_EQ(decoded.pages.size(), 1u);
+        EXPECT_EQ(decoded.pages[0], (BitPlane{3, 50, page}));
+    }
+}
+
+// The exact stream of a 25-row page, one byte per row: a band of 24 rows and one of a single row,
+// each followed by ESC J 24 (printer type 1) or ESC J 0.
+TEST_F(EscPosImage, BandsAndFeedsByteForByte) {
+    std::vector<uint8_t> page(25);
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = uint8_t(0xA0 + i);
+    const std::string rows =
+        "A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF B0 B1 B2 B3 B4 B5 B6 B7 ";
+    for (const auto& [type, feed] : {std::pair<int16_t, std::string>{1, "18"}, {0, "00"}}) {
+        SCOPED_TRACE(type);
+        settings.priv.printerType = type;
+        EscPosWriter().writePageImage(job(), packed(page, 25));
+        EXPECT_BYTES_EQ(fromHex("1D 76 30 00 01 00 18 00 " + rows + "1B 4A " + feed +
+                                " 1D 76 30 00 01 00 01 00 B8 1B 4A " + feed),
+                        sent());
     }
 }
 

@@ -11,7 +11,7 @@
 #include "render/output/output_buffer.h"
 #include "render/output/process_state.h"
 #include "render/writers/language_writer.h"
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 namespace vem::test {
 

@@ -1,4 +1,4 @@
-#include "tests/support/memory_printer.h"
+#include "tests/doubles/memory_printer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,12 +45,14 @@ uint32_t MemoryPrinter::getData(std::u16string_view valueName, uint32_t* type, v
 
 uint32_t MemoryPrinter::setData(std::u16string_view valueName, uint32_t type, const void* data,
                                 uint32_t size) {
+    if (readOnly) return platform::kErrorAccessDenied;
     const auto* p = static_cast<const uint8_t*>(data);
     put(valueName, type, std::vector<uint8_t>(p, p + size));
     return platform::kErrorSuccess;
 }
 
 uint32_t MemoryPrinter::deleteData(std::u16string_view valueName) {
+    if (readOnly) return platform::kErrorAccessDenied;
     auto it = values_.find(valueName);
     if (it == values_.end()) return platform::kErrorFileNotFound;
     values_.erase(it);
@@ -71,7 +73,8 @@ bool MemoryPrinter::write(const void* data, uint32_t size, uint32_t* written) {
     uint32_t n = size;
     if (writeBudget) n = static_cast<uint32_t>(std::min<uint64_t>(size, *writeBudget));
     const auto* p = static_cast<const uint8_t*>(data);
-    documents.back().insert(documents.back().end(), p, p + n);
+    if (keepWrites) documents.back().insert(documents.back().end(), p, p + n);
+    bytesWritten += n;
     if (writeBudget) *writeBudget -= n;
     if (written) *written = n;
     return n == size || n > 0;  // a short write reports success with fewer bytes, as a port may
@@ -81,6 +84,29 @@ bool MemoryPrinter::endDoc() {
     const bool was = inDocument_;
     inDocument_ = false;
     return was;
+}
+
+MemoryPrinter modelPrinter(std::u16string_view name, std::u16string_view dataFile,
+                           std::u16string_view driverPath) {
+    MemoryPrinter printer;
+    printer.readOnly = true;
+    platform::DriverInfo driver;
+    driver.name = u"Kalto KTL-PR100";
+    driver.dataFile = dataFile;
+    driver.driverPath = driverPath;
+    printer.driver = driver;
+    platform::PrinterInfo info;
+    info.name = name;
+    printer.info = info;
+    return printer;
+}
+
+MemoryPrinter droppingPrinter() {
+    MemoryPrinter printer;
+    printer.readOnly = true;
+    printer.keepWrites = false;
+    printer.startDoc(u"dropped", u"RAW");
+    return printer;
 }
 
 }  // namespace vem::test

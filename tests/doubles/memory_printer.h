@@ -1,5 +1,6 @@
-// An in-memory printer with the spooler's printer data semantics, for tests that need a printer
-// without a print system. Raw documents are collected in `documents`.
+// An in-memory printer with the spooler's printer data semantics, for tests, benchmarks and fuzz
+// targets that need a printer without a print system. Raw documents are collected in `documents`
+// (or only counted, for jobs too large to keep).
 #pragma once
 
 #include <map>
@@ -47,12 +48,27 @@ class MemoryPrinter final : public platform::Printer {
     std::vector<std::vector<uint8_t>> documents;
     // When set, WritePrinter accepts at most this many more bytes, then fails.
     std::optional<uint64_t> writeBudget;
+    // SetPrinterData and DeletePrinterData answer kErrorAccessDenied, as for a user who may only
+    // print.
+    bool readOnly = false;
+    // When false, accepted bytes are only counted, not kept in `documents`.
+    bool keepWrites = true;
     uint32_t writeCalls = 0;
+    uint64_t bytesWritten = 0;
     uint32_t nextJobId = 1;
 
   private:
     std::map<std::u16string, Value, std::less<>> values_;
     bool inDocument_ = false;
 };
+
+// A read-only printer of the model "Kalto KTL-PR100" named `name`, with no stored values, whose
+// driver registration names the given device data file and rendering library.
+MemoryPrinter modelPrinter(std::u16string_view name, std::u16string_view dataFile,
+                           std::u16string_view driverPath = {});
+
+// A read-only printer with a raw document open whose spooler counts the bytes and keeps none, for
+// jobs measured rather than checked.
+MemoryPrinter droppingPrinter();
 
 }  // namespace vem::test
