@@ -35,7 +35,9 @@ int16_t littleEndian16(const uint8_t* p) {
 
 std::optional<FirmwareHeader> checkFirmwareHeader(std::span<const uint8_t> firstBytes) {
     uint8_t header[kFirmwareHeaderBytes] = {};
-    std::memcpy(header, firstBytes.data(), std::min(firstBytes.size(), sizeof header));
+    if (!firstBytes.empty()) {
+        std::memcpy(header, firstBytes.data(), std::min(firstBytes.size(), sizeof header));
+    }
     if (header[0] != 'H' || header[1] != 'W' || header[3] != 'V') return std::nullopt;
     FirmwareHeader h;
     h.version = boundedText(std::span(header + 6, 12));
