@@ -126,8 +126,9 @@ Outcome transfer(const std::filesystem::path& file, FakePrinter& printer,
 TEST(FirmwareTransfer, WholeFileInChunksWithModeSwitches) {
     test::TempDir dir;
     const auto file = dir.path() / "fw.bin";
-    std::vector<uint8_t> bytes = header("KTL");
-    bytes.resize(1536, 0x5A);
+    std::vector<uint8_t> bytes(1536, 0x5A);
+    const auto head = header("KTL");
+    std::copy(head.begin(), head.end(), bytes.begin());
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<char*>(bytes.data()), 1536);
 
     FakePrinter printer;
