@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows test executables under Wine: the x64 build (build/win64) and the x86 build
 # (build/win32), each in a fresh headless prefix of its own with a persistent wineserver.
-# Expects configured and built trees; other build folders through VEM_WIN64_BUILD and
-# VEM_WIN32_BUILD.
+# Expects configured and built trees; other build folders through VEM_WIN64_BUILD, VEM_WIN32_BUILD
+# and VEM_HOST_BUILD (the Linux tree whose answers the spooler test compares with).
 # Usage: scripts/wine-tests.sh [win64] [win32] [-- CTEST-ARGUMENTS...]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,6 +49,24 @@ start_prefix() {
 }
 
 status=0
+# The spooler test compares the interface library's answers under Wine with the Linux build's,
+# which the host tree's ui_answers_host_test writes; it is run first when there is a host tree.
+host=$(realpath -m "${VEM_HOST_BUILD:-build/host}")
+answers="$host/tests/windows/ui_answers.txt"
+if [[ -f "$host/CTestTestfile.cmake" ]]; then
+    start=$(now)
+    if ! ctest --test-dir "$host" -R '^ui_answers_host_test$' --output-on-failure >/dev/null; then
+        echo "wine-tests: ui_answers_host_test failed in $host" >&2
+        status=1
+    fi
+    echo "wine-tests: Linux answers in $(took "$start")"
+fi
+if [[ -f "$answers" ]]; then
+    export VEM_UI_ANSWERS="Z:${answers//\//\\}"
+else
+    echo "wine-tests: no Linux answers in $answers (build the host tree); the spooler test skips" >&2
+fi
+
 for arch in "${arches[@]}"; do
     if [[ "$arch" == win64 ]]; then dir=${VEM_WIN64_BUILD:-build/win64}; else dir=${VEM_WIN32_BUILD:-build/win32}; fi
     if [[ ! -f "$dir/CTestTestfile.cmake" ]]; then
