@@ -15,6 +15,10 @@
 #include "ui/settings_conversion.h"
 #include "ui/sheet_context.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 namespace vem {
 namespace {
 
@@ -218,6 +222,33 @@ TEST(EntryPoints, RefuseMissingArguments) {
               u"Invalid data passed to the printer driver.");
     EXPECT_EQ(query.cchNeeded, 43u);
     EXPECT_FALSE(DevQueryPrintEx(nullptr));
+}
+
+// The built library itself, loaded the way the print system loads it: the eight entry points
+// are there under their published names and answer.
+TEST(Library, ExportsTheEntryPoints) {
+#ifdef _WIN32
+    HMODULE library = LoadLibraryA(VEM_UI_LIBRARY);
+    ASSERT_TRUE(library);
+    auto find = [&](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(library, name));
+    };
+#else
+    void* library = dlopen(VEM_UI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(library) << dlerror();
+    auto find = [&](const char* name) { return dlsym(library, name); };
+#endif
+    for (const char* name : {"DrvDeviceCapabilities", "DrvSplDeviceCaps", "DrvConvertDevMode",
+                             "DevQueryPrintEx", "DrvPrinterEvent", "DrvUpgradePrinter",
+                             "DrvDocumentPropertySheets", "DrvDevicePropertySheets"}) {
+        EXPECT_TRUE(find(name)) << name;
+    }
+    using DocumentSheets = LONG(VEM_UI_ENTRY*)(PPROPSHEETUI_INFO, LPARAM);
+    auto sheets = reinterpret_cast<DocumentSheets>(find("DrvDocumentPropertySheets"));
+    ASSERT_TRUE(sheets);
+    DOCUMENTPROPERTYHEADER header{};
+    header.cbSize = sizeof header;
+    EXPECT_EQ(sheets(nullptr, reinterpret_cast<LPARAM>(&header)), 2968);
 }
 
 }  // namespace
