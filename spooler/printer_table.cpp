@@ -135,6 +135,22 @@ Status changePrinterAttributes(Store& store, std::u16string_view name, uint32_t 
     });
 }
 
+Status storeDefaultSettings(Store& store, int64_t printerId, std::span<const uint8_t> record) {
+    if (record.empty() || record.size() > kMaxDevmodeBytes) {
+        return Status::failure(
+            kErrorInvalidParameter, "storeDefaultSettings", "printer",
+            "a default settings record has 1 to " + std::to_string(kMaxDevmodeBytes) + " bytes");
+    }
+    return store.transaction([&]() -> Status {
+        Status s = store.run("UPDATE printers SET devmode = ? WHERE id = ?", {record, printerId});
+        if (s.ok() && store.changes() == 0) {
+            s = Status::failure(kErrorInvalidHandle, "storeDefaultSettings", "printer",
+                                "the printer was deleted");
+        }
+        return s;
+    });
+}
+
 Status makeDefaultPrinter(Store& store, std::u16string_view name) {
     const std::string key = toAnsi(name);
     return store.transaction([&]() -> Status {

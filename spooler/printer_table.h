@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,9 @@ Status removePrinter(Store& store, std::u16string_view name);
 // Sets the attribute bits `set` and clears `clear` of the printer's attributes.
 Status changePrinterAttributes(Store& store, std::u16string_view name, uint32_t set,
                                uint32_t clear);
+
+// Stores the printer's default settings record (at most kMaxDevmodeBytes bytes).
+Status storeDefaultSettings(Store& store, int64_t printerId, std::span<const uint8_t> record);
 
 // Makes the printer the only default one.
 Status makeDefaultPrinter(Store& store, std::u16string_view name);

@@ -64,6 +64,16 @@ class PrintE2eTest : public ::testing::Test {
     }
     fs::path picture() const { return system_.folder() / "picture.ppm"; }
 
+    // Installs the driver again, now with the real interface library.
+    void installInterfaceLibrary() {
+        const fs::path package = system_.folder() / "package";
+        fs::copy_file(VEMREND6UI_PATH, package / "libvemrend6ui.so");
+        const RunResult installed = system_.vemspool(
+            {"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(),
+             "--data", VEM_DEVICE_DATA_FILE, "--config", (package / "libvemrend6ui.so").string()});
+        ASSERT_EQ(installed.exit, 0) << installed.err;
+    }
+
     // Prints the picture pixel for pixel with the settings given; the job must succeed.
     void printPicture(std::vector<std::string> settings) {
         std::vector<std::string> args = {"-p", "P", "--fit", "none"};
@@ -206,13 +216,8 @@ TEST_F(PrintE2eTest, APlantedDriverRowIsNeverLoaded) {
 // reinstall upgrades the printers of the driver, a new printer is set up by its driver, and the
 // capabilities come from it. An interface library others could change is never loaded.
 TEST_F(PrintE2eTest, TheInterfaceLibraryIsCalledAsThePrintSystemWould) {
-    const fs::path package = system_.folder() / "package";
-    fs::copy_file(VEMREND6UI_PATH, package / "libvemrend6ui.so");
     EXPECT_EQ(system_.vemspool({"get-data", "P", "FORMS"}).exit, 1) << "no interface library yet";
-    const RunResult installed = system_.vemspool(
-        {"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(), "--data",
-         VEM_DEVICE_DATA_FILE, "--config", (package / "libvemrend6ui.so").string()});
-    ASSERT_EQ(installed.exit, 0) << installed.err;
+    installInterfaceLibrary();
     EXPECT_EQ(system_.vemspool({"get-data", "P", "FORMS"}).exit, 0) << "upgraded";
     system_.addPrinter("Q", "q.prn");
     EXPECT_EQ(system_.vemspool({"get-data", "Q", "FORMS"}).exit, 0) << "initialised";
@@ -240,14 +245,7 @@ TEST_F(PrintE2eTest, TheInterfaceLibraryIsCalledAsThePrintSystemWould) {
 // without settings is refused: it is held with its bytes and the driver's text until it is
 // released or cancelled. A job with settings that fit prints.
 TEST_F(PrintE2eTest, MismatchedDocumentsAreHeldUntilReleasedOrCancelled) {
-    const fs::path package = system_.folder() / "package";
-    fs::copy_file(VEMREND6UI_PATH, package / "libvemrend6ui.so");
-    ASSERT_EQ(system_
-                  .vemspool({"install-driver", kDriverName, "--driver",
-                             (package / "vemrend6.dll").string(), "--data", VEM_DEVICE_DATA_FILE,
-                             "--config", (package / "libvemrend6ui.so").string()})
-                  .exit,
-              0);
+    installInterfaceLibrary();
     ASSERT_EQ(system_.vemspool({"hold-mismatched", "P", "on"}).exit, 0);
     writeFile(system_.folder() / "raw.bin", "raw bytes");
     for (int job = 1; job <= 2; ++job) {
@@ -277,6 +275,30 @@ TEST_F(PrintE2eTest, MismatchedDocumentsAreHeldUntilReleasedOrCancelled) {
     EXPECT_NE(after.find("2\traw.bin\t9\tcancelled\t"), std::string::npos) << after;
     EXPECT_NE(after.find("3\tpicture.ppm\t"), std::string::npos) << after;
     EXPECT_NE(after.find("\tprinted\n", after.find("3\tpicture.ppm")), std::string::npos) << after;
+}
+
+// The printer's default record is read and written through the driver, and vemprint starts
+// from it; the driver converts records to its own layout.
+TEST_F(PrintE2eTest, DefaultsAndConversionGoThroughTheDriver) {
+    installInterfaceLibrary();
+    const RunResult changed = system_.vemspool({"defaults", "P", "--set", "dmCopies=2"});
+    ASSERT_EQ(changed.exit, 0) << changed.err;
+    EXPECT_NE(changed.out.find("\ndmCopies\t2\n"), std::string::npos) << changed.out;
+    EXPECT_NE(system_.vemspool({"defaults", "P"}).out.find("\ndmCopies\t2\n"), std::string::npos);
+    const RunResult printed = system_.vemprint({"-p", "P", "--fit", "none", picture().string()});
+    ASSERT_EQ(printed.exit, 0) << printed.err;
+    const DecodedStream pages = decodePages(kLanguageEscPos, system_, "out.prn");
+    ASSERT_TRUE(pages.ok()) << pages.error;
+    EXPECT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(system_.vemspool({"defaults", "P", "--set", "noSuchField=1"}).exit, 2);
+
+    ASSERT_EQ(system_.vemspool({"convert-devmode", "P", "--out", "default.bin"}).exit, 0);
+    const std::string record = readFile(system_.folder() / "default.bin");
+    writeFile(system_.folder() / "short.bin", record.substr(0, 220));
+    ASSERT_EQ(
+        system_.vemspool({"convert-devmode", "P", "--in", "short.bin", "--out", "whole.bin"}).exit,
+        0);
+    EXPECT_EQ(readFile(system_.folder() / "whole.bin").size(), record.size());
 }
 
 TEST_F(PrintE2eTest, PortThatFailsFailsTheJobAndKeepsItsBytes) {

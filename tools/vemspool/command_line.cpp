@@ -10,6 +10,13 @@ std::string Arguments::value(std::string_view name, std::string fallback) const 
     return it == options.end() ? fallback : it->second;
 }
 
+std::vector<std::string> Arguments::values(std::string_view name) const {
+    std::vector<std::string> out;
+    const auto [first, last] = options.equal_range(name);
+    for (auto it = first; it != last; ++it) out.push_back(it->second);
+    return out;
+}
+
 std::optional<Arguments> parseArguments(std::span<char* const> args,
                                         std::span<const OptionSpec> options, std::string& error) {
     Arguments out;
@@ -36,7 +43,7 @@ std::optional<Arguments> parseArguments(std::span<char* const> args,
             error = "unknown option " + std::string(name);
             return std::nullopt;
         }
-        if (out.has(name)) {
+        if (out.has(name) && !known->repeats) {
             error = std::string(name) + " is given twice";
             return std::nullopt;
         }
