@@ -3,12 +3,55 @@
 #include <gtest/gtest.h>
 
 #include "tests/settings/settings_fixture.h"
+#ifdef _WIN32
+#include "ui/preview/gdiplus_canvas.h"
+// GDI+ names COM types that the lean <windows.h> leaves out.
+#include <objidl.h>
+//
+#include <gdiplus.h>
+#else
 #include "ui/preview/cairo_canvas.h"
+#endif
 #include "ui/preview/draw_objects.h"
 #include "ui/preview/picture_previews.h"
 
 namespace vem {
 namespace {
+
+// The same drawings are checked on the drawing library of each platform.
+#ifdef _WIN32
+using TestCanvas = GdiplusCanvas;
+
+class GdiplusSession : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&token_, &input, nullptr);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+
+  private:
+    ULONG_PTR token_ = 0;
+};
+const auto* const kGdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusSession);
+
+// Wine's GDI+ finds a font only when one is installed and mapped for it.
+bool textCanBeDrawn() {
+    Gdiplus::GpFontFamily* family = nullptr;
+    if (Gdiplus::DllExports::GdipCreateFontFamilyFromName(L"Arial", nullptr, &family) !=
+            Gdiplus::Ok &&
+        Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif(&family) != Gdiplus::Ok) {
+        return false;
+    }
+    Gdiplus::DllExports::GdipDeleteFontFamily(family);
+    return true;
+}
+#else
+using TestCanvas = CairoCanvas;
+bool textCanBeDrawn() {
+    return true;
+}
+#endif
 
 constexpr Argb kWhite = 0xFFFFFFFF;
 constexpr Argb kBlack = 0xFF000000;
@@ -30,14 +73,14 @@ PaperStock label40x30() {
 }
 
 // The colours along one row from x0 to x1.
-std::vector<Argb> rowColours(CairoCanvas& c, int y, int x0, int x1) {
+std::vector<Argb> rowColours(TestCanvas& c, int y, int x0, int x1) {
     std::vector<Argb> out;
     for (int x = x0; x < x1; ++x) out.push_back(c.pixel(x, y));
     return out;
 }
 
 TEST(DrawObjects, ThreeGapLabelsAtScale) {
-    CairoCanvas c(kStockPreviewWidth, kStockPreviewHeight);
+    TestCanvas c(kStockPreviewWidth, kStockPreviewHeight);
     DrawObjects(c, label40x30(), printer58(), 0, 0, false, false);
     // 40 mm of 58 mm spans 99 of 144 pixels, centred: the label runs from about 48 to 148.
     EXPECT_EQ(c.pixel(10, 100), kBackground);
@@ -45,7 +88,7 @@ TEST(DrawObjects, ThreeGapLabelsAtScale) {
     // Labels are 74 pixels long with 7-pixel gaps of liner between them: half a gap above the
     // first, two whole ones after it, and the third label runs out of the area.
     int gapRows = 0;
-    for (int y = 34; y < 260; ++y) gapRows += c.pixel(52, y) == kLiner ? 1 : 0;
+    for (int y = 34; y < 260; ++y) gapRows += c.pixel(65, y) == kLiner ? 1 : 0;
     EXPECT_GE(gapRows, 15);
     EXPECT_LE(gapRows, 20);
 }
@@ -59,7 +102,7 @@ TEST(DrawObjects, AlignmentPlacesThePaper) {
     strip.stockFlags = kStockContinuous;
     strip.width = 29000;  // half the printer: 72 pixels
     for (const Case& c : {Case{1, 26}, Case{2, 170 - 72}, Case{0, 26 + 36}}) {
-        CairoCanvas canvas(kStockPreviewWidth, kStockPreviewHeight);
+        TestCanvas canvas(kStockPreviewWidth, kStockPreviewHeight);
         DrawObjects(canvas, strip, printer58(c.alignment), 0, 0, false, false);
         EXPECT_NE(canvas.pixel(c.left - 1, 150), kWhite) << c.alignment;
         EXPECT_EQ(canvas.pixel(c.left + 1, 150), kWhite) << c.alignment;
@@ -69,7 +112,7 @@ TEST(DrawObjects, AlignmentPlacesThePaper) {
 }
 
 TEST(DrawObjects, NegativeLabelsAndHighlightArrow) {
-    CairoCanvas c(kStockPreviewWidth, kStockPreviewHeight);
+    TestCanvas c(kStockPreviewWidth, kStockPreviewHeight);
     DrawObjects(c, label40x30(), printer58(), 1, 180, true, true);
     EXPECT_EQ(c.pixel(60, 42), kBlack);
     const auto arrowRow = rowColours(c, 34 + 4 + 10, 60, 140);
@@ -80,20 +123,20 @@ TEST(DrawObjects, NegativeLabelsAndHighlightArrow) {
     for (int y = 60; y < 100; ++y) {
         for (int x = 60; x < 140; ++x) whiteInLabel += c.pixel(x, y) == kWhite ? 1 : 0;
     }
-    EXPECT_GT(whiteInLabel, 20);
+    if (textCanBeDrawn()) EXPECT_GT(whiteInLabel, 20);
 }
 
 TEST(DrawObjects, NothingButPrinterWithoutWidthAndStripWithoutLength) {
     DeviceData unknown = printer58();
     unknown.deviceWidth = 0;
-    CairoCanvas c(kStockPreviewWidth, kStockPreviewHeight);
+    TestCanvas c(kStockPreviewWidth, kStockPreviewHeight);
     DrawObjects(c, label40x30(), unknown, 2, 0, false, false);
     EXPECT_EQ(c.pixel(100, 150), kBackground);
 
     PaperStock strip = label40x30();
     strip.stockFlags = kStockContinuous;
     strip.length = 0;
-    CairoCanvas s(kStockPreviewWidth, kStockPreviewHeight);
+    TestCanvas s(kStockPreviewWidth, kStockPreviewHeight);
     DrawObjects(s, strip, printer58(), 0, 0, false, false);
     EXPECT_EQ(s.pixel(100, 150), kWhite);  // the strip, no pages
 }
@@ -146,7 +189,7 @@ TEST(WatermarkPreview, PlacementAndLightening) {
         std::all_of(gone->bgr.begin(), gone->bgr.end(), [](uint8_t v) { return v == 255; }));
     EXPECT_FALSE(watermarkPreviewPicture(Picture{}, 100));
 
-    CairoCanvas canvas(50, 50);
+    TestCanvas canvas(50, 50);
     EXPECT_FALSE(drawWatermarkPreview(canvas, u"/nonexistent/picture.bmp", 100, 50, 0, 0));
 }
 
