@@ -123,7 +123,9 @@ TEST(DrawObjects, NegativeLabelsAndHighlightArrow) {
     for (int y = 60; y < 100; ++y) {
         for (int x = 60; x < 140; ++x) whiteInLabel += c.pixel(x, y) == kWhite ? 1 : 0;
     }
-    if (textCanBeDrawn()) EXPECT_GT(whiteInLabel, 20);
+    if (textCanBeDrawn()) {
+        EXPECT_GT(whiteInLabel, 20);
+    }
 }
 
 TEST(DrawObjects, NothingButPrinterWithoutWidthAndStripWithoutLength) {
