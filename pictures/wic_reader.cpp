@@ -48,7 +48,7 @@ class Com {
 
 Status failed(HRESULT hr) {
     char code[16];
-    wsprintfA(code, "0x%08lX", static_cast<unsigned long>(hr));
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
     // The decoders read the stream as they go; running out of it is a cut-off file.
     if (hr == WINCODEC_ERR_STREAMREAD || hr == HRESULT_FROM_WIN32(ERROR_HANDLE_EOF) ||
         hr == WINCODEC_ERR_STREAMNOTAVAILABLE) {
