@@ -4,6 +4,8 @@
 #include <wincodec.h>
 #include <windows.h>
 
+#include <cstdio>
+
 #include "pictures/picture_readers.h"
 
 namespace vem::pictures {
