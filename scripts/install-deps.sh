@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/install-deps.sh [host|windows|fuzz|bench|setup|all]...   (default: host)
+# Usage: scripts/install-deps.sh [host|windows|fuzz|bench|check|setup|all]...   (default: host)
 set -euo pipefail
 
 host_pkgs=(build-essential cmake ninja-build pkg-config python3 git
@@ -8,6 +8,7 @@ host_pkgs=(build-essential cmake ninja-build pkg-config python3 git
            libpoppler-cpp-dev libpng-dev libjpeg62-turbo-dev libgif-dev libcairo2-dev)
 windows_pkgs=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine wine64)
 fuzz_pkgs=(clang libclang-rt-14-dev)
+check_pkgs=(clang-format)
 bench_pkgs=(libbenchmark-dev)
 # Setup program: screenshots of its windows under Xvfb (Chinese needs a CJK font).
 setup_pkgs=(xvfb imagemagick fonts-wqy-microhei fonts-liberation fonts-wine)
@@ -19,8 +20,9 @@ for group in "${@:-host}"; do
         windows) want+=("${windows_pkgs[@]}") ;;
         fuzz) want+=("${fuzz_pkgs[@]}") ;;
         bench) want+=("${bench_pkgs[@]}") ;;
+        check) want+=("${check_pkgs[@]}") ;;
         setup) want+=("${setup_pkgs[@]}") ;;
-        all) want+=("${host_pkgs[@]}" "${windows_pkgs[@]}" "${fuzz_pkgs[@]}" "${bench_pkgs[@]}" "${setup_pkgs[@]}") ;;
+        all) want+=("${host_pkgs[@]}" "${windows_pkgs[@]}" "${fuzz_pkgs[@]}" "${bench_pkgs[@]}" "${check_pkgs[@]}" "${setup_pkgs[@]}") ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done
