@@ -65,6 +65,11 @@ WorkingSettings& mutableCopy(const WorkingSettings& w, WorkingSettings& copy) {
 
 }  // namespace
 
+WorkingSettings& documentWorkingSettings() {
+    static WorkingSettings working{};
+    return working;
+}
+
 WorkingSettings loadWorkingSettings(const SheetView& sheet) {
     WorkingSettings w{};
     const auto paperName = textView(sheet.currentPaper.name);

@@ -50,6 +50,10 @@ struct WorkingSettings {
     int16_t feedAfterDistance = 0;
 };
 
+// The one working record of the process, shared by every open document sheet's pages: the Page
+// Setup page loads it when it starts, the other pages edit it, the sheet stores it on apply.
+WorkingSettings& documentWorkingSettings();
+
 // Cleared, then the stock name from the current paper (or dmFormName when that is empty) and
 // every other field but paperSaving from the settings; the point-of-sale page loads its own.
 WorkingSettings loadWorkingSettings(const SheetView& sheet);
