@@ -11,10 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "fuzz/settings_fuzz_support.h"
 #include "platform/errors.h"
 #include "platform/printer.h"
 #include "settings/devmode.h"
@@ -27,59 +27,17 @@ using namespace vem;
 
 namespace {
 
-constexpr std::size_t kSizesEnd = 72;
-
-// A printer of the model "Kalto KTL-PR100" whose data values come from the input and which takes
-// no changes.
-class InputPrinter final : public platform::Printer {
-  public:
-    uint32_t getData(std::u16string_view name, uint32_t* type, void* buffer, uint32_t size,
-                     uint32_t* needed) override {
-        const auto found = values.find(std::u16string(name));
-        if (found == values.end()) return platform::kErrorFileNotFound;
-        const auto bytes = static_cast<uint32_t>(found->second.size());
-        if (type) *type = platform::kRegBinary;
-        if (needed) *needed = bytes;
-        if (bytes > size) return platform::kErrorMoreData;
-        if (bytes > 0) std::memcpy(buffer, found->second.data(), bytes);
-        return platform::kErrorSuccess;
-    }
-    uint32_t setData(std::u16string_view, uint32_t, const void*, uint32_t) override {
-        return platform::kErrorAccessDenied;
-    }
-    uint32_t deleteData(std::u16string_view) override { return platform::kErrorAccessDenied; }
-    std::optional<platform::DriverInfo> driverInfo() override {
-        platform::DriverInfo driver;
-        driver.name = u"Kalto KTL-PR100";
-        driver.dataFile = u"" VEM_FUZZ_DEVICE_DATA_U;
-        return driver;
-    }
-    std::optional<platform::PrinterInfo> printerInfo() override {
-        platform::PrinterInfo info;
-        info.name = u"fuzz";
-        return info;
-    }
-    uint32_t startDoc(std::u16string_view, std::u16string_view) override { return 0; }
-    bool startPage() override { return false; }
-    bool write(const void*, uint32_t, uint32_t*) override { return false; }
-    bool endPage() override { return false; }
-    bool endDoc() override { return false; }
-    void* handle() const override { return const_cast<InputPrinter*>(this); }
-
-    std::map<std::u16string, std::vector<uint8_t>> values;
-};
-
 std::vector<uint8_t> declaredRecordOf(const uint8_t* data, std::size_t size) {
-    std::vector<uint8_t> header(kSizesEnd, 0);
-    std::memcpy(header.data(), data, std::min(size, kSizesEnd));
+    std::vector<uint8_t> header(kRecordSizesEnd, 0);
+    std::memcpy(header.data(), data, std::min(size, kRecordSizesEnd));
     uint16_t publicSize = 0;
     uint16_t extra = 0;
     std::memcpy(&publicSize, header.data() + 68, 2);
     std::memcpy(&extra, header.data() + 70, 2);
     // Every record holds at least its sizes.
-    std::vector<uint8_t> record(std::max<std::size_t>(kSizesEnd, std::size_t{publicSize} + extra),
-                                0);
-    std::memcpy(record.data(), header.data(), kSizesEnd);
+    std::vector<uint8_t> record(
+        std::max<std::size_t>(kRecordSizesEnd, std::size_t{publicSize} + extra), 0);
+    std::memcpy(record.data(), header.data(), kRecordSizesEnd);
     std::memcpy(record.data(), data, std::min(size, record.size()));
     return record;
 }
@@ -87,23 +45,13 @@ std::vector<uint8_t> declaredRecordOf(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
-    InputPrinter printer;
+    // A printer of the model whose data values come from the input and which takes no changes.
+    test::MemoryPrinter printer = test::modelPrinter(u"fuzz", u"" VEM_FUZZ_DEVICE_DATA_U);
+    const auto at = fuzz::putStoredPapers(printer, data, size);
+    if (!at) return 0;
     const uint8_t flags = data[0];
-    std::size_t at = 1;
-    if ((flags & 1) && size - at >= kPaperStockSize) {
-        printer.values[std::u16string(kInstalledPaperValue)].assign(data + at,
-                                                                    data + at + kPaperStockSize);
-        at += kPaperStockSize;
-    }
-    if (size - at < 2) return 0;
-    const std::size_t formsSize =
-        std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
-    at += 2;
-    printer.values[std::u16string(kStockListValue)].assign(data + at, data + at + formsSize);
-    at += formsSize;
 
-    std::vector<uint8_t> record = declaredRecordOf(data + at, size - at);
+    std::vector<uint8_t> record = declaredRecordOf(data + *at, size - *at);
     auto* dm = reinterpret_cast<::DEVMODEW*>(record.data());
 
     // Conversions into a current record, the older layout and a record of the input's size.
@@ -130,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // The settings copied out in the caller's layout, into a buffer as large as the caller's.
     std::vector<uint8_t> out(record.size(), 0);
-    std::memcpy(out.data(), record.data(), kSizesEnd);
+    std::memcpy(out.data(), record.data(), kRecordSizesEnd);
     CopySettingsOut(devmodeTemplate(), record, out);
 
     // Paper names for the settings, into a buffer as large as the count asks for.

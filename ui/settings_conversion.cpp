@@ -8,13 +8,13 @@
 #include "platform/printer.h"
 #include "settings/device_data_file.h"
 #include "settings/document_settings.h"
+#include "ui/sheet_context.h"
 #include "ui/ui_strings.h"
 
 namespace vem {
 
 namespace {
 
-constexpr std::size_t kSizesEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(uint16_t);
 constexpr uint16_t kOlderPublicSize = 188;
 constexpr uint16_t kOlderSpecVersion = 0x0320;
 constexpr uint16_t kOlderDriverVersion = 0x0350;
@@ -32,26 +32,26 @@ struct Sizes {
 
 Sizes sizesOf(std::span<const uint8_t> record) {
     DEVMODEW dm{};
-    std::memcpy(&dm, record.data(), std::min(record.size(), kSizesEnd));
+    std::memcpy(&dm, record.data(), std::min(record.size(), kRecordSizesEnd));
     return {dm.dmSize, dm.dmDriverExtra, dm.dmSpecVersion};
 }
 
 // The header of the older layout; the public part it keeps is the first 188 bytes.
 void setOlderHeader(uint8_t* output) {
     DEVMODEW dm{};
-    std::memcpy(&dm, output, kSizesEnd);
+    std::memcpy(&dm, output, kRecordSizesEnd);
     dm.dmSize = kOlderPublicSize;
     dm.dmSpecVersion = kOlderSpecVersion;
     dm.dmDriverVersion = kOlderDriverVersion;
     dm.dmDriverExtra = kPrivateDevmodeSize;
-    std::memcpy(output, &dm, kSizesEnd);
+    std::memcpy(output, &dm, kRecordSizesEnd);
 }
 
 bool convert(std::span<const uint8_t> input, uint8_t* output, int32_t* size) {
-    if (!output || input.empty() || *size < static_cast<int32_t>(kSizesEnd)) {
+    if (!output || input.empty() || *size < static_cast<int32_t>(kRecordSizesEnd)) {
         return fail(platform::kErrorInvalidParameter);
     }
-    const Sizes out = sizesOf({output, kSizesEnd});
+    const Sizes out = sizesOf({output, kRecordSizesEnd});
     const std::size_t declared = std::size_t{out.size} + out.extra;
     if (declared > static_cast<std::size_t>(*size)) return fail(platform::kErrorInvalidParameter);
     if (!AdaptDevmodeSize(input, {output, declared}).adapted) {
@@ -63,7 +63,7 @@ bool convert(std::span<const uint8_t> input, uint8_t* output, int32_t* size) {
 
 // The older layout takes records whose size AdaptDevmodeSize would take.
 bool acceptable(std::span<const uint8_t> input) {
-    if (input.size() < kSizesEnd) return false;
+    if (input.size() < kRecordSizesEnd) return false;
     const Sizes in = sizesOf(input);
     return in.size == 188 || in.size == 212 || in.size == 220 || in.spec != 0;
 }

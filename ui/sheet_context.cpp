@@ -15,8 +15,6 @@ namespace vem {
 
 namespace {
 
-constexpr std::size_t kSizesEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(uint16_t);
-
 // The public part of a record from outside as far as it really has it; the rest reads 0.
 DEVMODEW publicPartOf(std::span<const uint8_t> record) {
     DEVMODEW dm{};
@@ -64,7 +62,7 @@ StockSheet stockSheetOf(SheetContext& c) {
 std::span<const uint8_t> declaredRecord(const void* record) {
     if (!record) return {};
     DEVMODEW sizes{};
-    std::memcpy(&sizes, record, kSizesEnd);
+    std::memcpy(&sizes, record, kRecordSizesEnd);
     const std::size_t size = std::size_t{sizes.dmSize} + sizes.dmDriverExtra;
     return {static_cast<const uint8_t*>(record), size};
 }
@@ -108,17 +106,17 @@ bool CopySettingsOut(const Devmode& settings, std::span<const uint8_t> input,
         std::memcpy(output.data(), own, kDevmodeSize);
         return true;
     }
-    if (input.size() < kSizesEnd || output.size() < kSizesEnd) return false;
+    if (input.size() < kRecordSizesEnd || output.size() < kRecordSizesEnd) return false;
     const DEVMODEW in = publicPartOf(input);
     DEVMODEW header{};
-    std::memcpy(&header, output.data(), kSizesEnd);
+    std::memcpy(&header, output.data(), kRecordSizesEnd);
     const bool smallerPublic = in.dmSize < settings.dm.dmSize;
     header.dmSize = smallerPublic ? in.dmSize : settings.dm.dmSize;
     header.dmSpecVersion = smallerPublic ? in.dmSpecVersion : settings.dm.dmSpecVersion;
     const bool smallerPrivate = in.dmDriverExtra < settings.dm.dmDriverExtra;
     header.dmDriverExtra = smallerPrivate ? in.dmDriverExtra : settings.dm.dmDriverExtra;
     header.dmDriverVersion = smallerPrivate ? in.dmDriverVersion : settings.dm.dmDriverVersion;
-    std::memcpy(output.data(), &header, kSizesEnd);
+    std::memcpy(output.data(), &header, kRecordSizesEnd);
     const std::size_t declared = std::size_t{header.dmSize} + header.dmDriverExtra;
     const auto target = output.first(std::min(output.size(), declared));
     return AdaptDevmodeSize({own, kDevmodeSize}, target).adapted;

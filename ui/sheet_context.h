@@ -57,8 +57,10 @@ struct SheetContext {
 // What the stock operations work on.
 StockSheet stockSheetOf(SheetContext& context);
 
+// Every settings record holds at least its sizes: the bytes up to and including dmDriverExtra.
+inline constexpr std::size_t kRecordSizesEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(uint16_t);
+
 // The bytes a settings record from outside declares (dmSize + dmDriverExtra); empty for none.
-// The record must hold at least its sizes (the first 72 bytes).
 std::span<const uint8_t> declaredRecord(const void* record);
 
 // Builds the context for `printer` (which it takes over; its handle stays the caller's), with the

@@ -165,56 +165,7 @@ struct PROPSHEETUI_INFO_HEADER {
 #define CPSUICB_ACTION_ITEMS_APPLIED 4
 #define CPSUI_OK 1
 
-// The interface driver's own records.
-struct DOCUMENTPROPERTYHEADER {
-    WORD cbSize;
-    WORD Reserved;
-    HANDLE hPrinter;
-    LPWSTR pszPrinterName;
-    DEVMODEW* pdmIn;
-    DEVMODEW* pdmOut;
-    DWORD cbOut;
-    DWORD fMode;
-};
-
-struct DEVICEPROPERTYHEADER {
-    WORD cbSize;
-    WORD Flags;
-    HANDLE hPrinter;
-    LPWSTR pszPrinterName;
-};
-
-struct DEVQUERYPRINT_INFO {
-    WORD cbSize;
-    WORD Level;
-    HANDLE hPrinter;
-    DEVMODEW* pDevMode;
-    LPWSTR pszErrorStr;
-    DWORD cchErrorStr;
-    DWORD cchNeeded;
-};
-using PDEVQUERYPRINT_INFO = DEVQUERYPRINT_INFO*;
-
-struct DRIVER_UPGRADE_INFO_1 {
-    LPWSTR pPrinterName;
-    LPWSTR pOldDriverDirectory;
-};
-
-struct DRIVER_UPGRADE_INFO_2 {
-    LPWSTR pPrinterName;
-    LPWSTR pOldDriverDirectory;
-    DWORD cVersion;
-    LPWSTR pName;
-    LPWSTR pEnvironment;
-    LPWSTR pDriverPath;
-    LPWSTR pDataFile;
-    LPWSTR pConfigFile;
-    LPWSTR pHelpFile;
-    LPWSTR pDependentFiles;
-    LPWSTR pMonitorName;
-    LPWSTR pDefaultDataType;
-    LPWSTR pszzPreviousNames;
-};
+#include "ui/interface_records.h"
 
 #define DM_UPDATE 1
 #define DM_COPY 2

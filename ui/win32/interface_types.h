@@ -10,56 +10,9 @@
 #include <compstui.h>
 #include <winddiui.h>
 
+#include "ui/interface_records.h"
+
 extern "C" {
-
-typedef struct _DOCUMENTPROPERTYHEADER {
-    WORD cbSize;
-    WORD Reserved;
-    HANDLE hPrinter;
-    LPWSTR pszPrinterName;
-    PDEVMODEW pdmIn;
-    PDEVMODEW pdmOut;
-    DWORD cbOut;
-    DWORD fMode;
-} DOCUMENTPROPERTYHEADER, *PDOCUMENTPROPERTYHEADER;
-
-typedef struct _DEVICEPROPERTYHEADER {
-    WORD cbSize;
-    WORD Flags;
-    HANDLE hPrinter;
-    LPWSTR pszPrinterName;
-} DEVICEPROPERTYHEADER, *PDEVICEPROPERTYHEADER;
-
-typedef struct _DEVQUERYPRINT_INFO {
-    WORD cbSize;
-    WORD Level;
-    HANDLE hPrinter;
-    DEVMODEW* pDevMode;
-    LPWSTR pszErrorStr;
-    DWORD cchErrorStr;
-    DWORD cchNeeded;
-} DEVQUERYPRINT_INFO, *PDEVQUERYPRINT_INFO;
-
-typedef struct _DRIVER_UPGRADE_INFO_1 {
-    LPWSTR pPrinterName;
-    LPWSTR pOldDriverDirectory;
-} DRIVER_UPGRADE_INFO_1, *PDRIVER_UPGRADE_INFO_1;
-
-typedef struct _DRIVER_UPGRADE_INFO_2 {
-    LPWSTR pPrinterName;
-    LPWSTR pOldDriverDirectory;
-    DWORD cVersion;
-    LPWSTR pName;
-    LPWSTR pEnvironment;
-    LPWSTR pDriverPath;
-    LPWSTR pDataFile;
-    LPWSTR pConfigFile;
-    LPWSTR pHelpFile;
-    LPWSTR pDependentFiles;
-    LPWSTR pMonitorName;
-    LPWSTR pDefaultDataType;
-    LPWSTR pszzPreviousNames;
-} DRIVER_UPGRADE_INFO_2, *PDRIVER_UPGRADE_INFO_2;
 
 LONG WINAPI DrvDocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
 LONG WINAPI DrvDevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
