@@ -28,4 +28,12 @@ while IFS= read -r def; do
     fi
 done < <(find . -path ./build -prune -o -name '*.def' -print)
 [[ $found -gt 0 ]] || echo "check-exports: no DLLs declared yet"
+# The libraries the print system loads must be declared, whatever else the tree holds: the
+# rendering library and the interface library (its eight entry points).
+for name in vemrend6 vemrend6ui; do
+    if [[ -z $(find . -path ./build -prune -o -name "$name.def" -print -quit) ]]; then
+        echo "check-exports: $name.def is missing" >&2
+        status=1
+    fi
+done
 exit $status
