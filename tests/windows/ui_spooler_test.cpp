@@ -49,6 +49,28 @@ bool wideSlot(const uint8_t* slot) {
     return slot[0] != 0 && slot[1] == 0;
 }
 
+// Line by line; a long record line names the first character that differs rather than
+// printing thousands of hex digits twice.
+void expectSameLines(const std::vector<std::string>& actual,
+                     const std::vector<std::string>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (actual[i] == expected[i]) continue;
+        if (actual[i].size() < 200 && expected[i].size() < 200) {
+            EXPECT_EQ(actual[i], expected[i]);
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < actual[i].size() && at < expected[i].size() &&
+               actual[i][at] == expected[i][at]) {
+            ++at;
+        }
+        ADD_FAILURE() << expected[i].substr(0, expected[i].find(' ')) << " differs from character "
+                      << at << ": " << actual[i].substr(at, 40) << " here, "
+                      << expected[i].substr(at, 40) << " on Linux";
+    }
+}
+
 bool copyBuilt(const std::wstring& from, const std::wstring& folder, const wchar_t* name) {
     return CopyFileW(from.c_str(), (folder + L"\\" + name).c_str(), FALSE) != 0;
 }
@@ -131,7 +153,7 @@ TEST_F(SpoolerUi, AddPrinterStoresTheLibrarysDefaultSettings) {
     std::vector<uint8_t> record(bytes, bytes + stored->dmSize + stored->dmDriverExtra);
     clearNameTails(record);
     const std::string line = recordLine("default", 1, record.data(), record.size());
-    EXPECT_EQ(std::vector<std::string>{line}, starting(expected_, "default "));
+    expectSameLines({line}, starting(expected_, "default "));
 }
 
 TEST_F(SpoolerUi, DeviceCapabilitiesAnswerAsOnLinux) {
@@ -140,7 +162,7 @@ TEST_F(SpoolerUi, DeviceCapabilitiesAnswerAsOnLinux) {
         return int32_t(DeviceCapabilitiesW(name.c_str(), L"LPT1:", index,
                                            static_cast<LPWSTR>(output), nullptr));
     });
-    EXPECT_EQ(wideLines, starting(expected_, "caps "));
+    expectSameLines(wideLines, starting(expected_, "caps "));
 
     const std::string narrowName(name.begin(), name.end());
     std::vector<std::string> narrowLines;
@@ -160,7 +182,7 @@ TEST_F(SpoolerUi, DeviceCapabilitiesAnswerAsOnLinux) {
         }
         narrowLines.push_back(capabilityLine(index.index, answer));
     }
-    EXPECT_EQ(narrowLines, starting(expected_, "caps "));
+    expectSameLines(narrowLines, starting(expected_, "caps "));
 }
 
 TEST_F(SpoolerUi, DocumentPropertiesAnswerAsOnLinux) {
@@ -174,7 +196,7 @@ TEST_F(SpoolerUi, DocumentPropertiesAnswerAsOnLinux) {
                                                reinterpret_cast<DEVMODEW*>(input), mode));
         });
     ClosePrinter(printer);
-    EXPECT_EQ(lines, starting(expected_, "properties-"));
+    expectSameLines(lines, starting(expected_, "properties-"));
 }
 
 }  // namespace
