@@ -45,16 +45,24 @@ DriverRecord makeDriverRecord(DriverVariant variant, std::string_view driverName
 }
 
 std::string MakeUniquePrinterName(std::string_view baseName,
-                                  const std::vector<std::string>& existing, uint16_t uiLanguage) {
+                                  const std::vector<std::string>& existing, uint16_t uiLanguage,
+                                  const std::function<void(std::string_view)>& debug) {
     const std::string base(baseName);
     std::string candidate = base;
     int copy = 1;
     for (bool again = true; again;) {
         again = false;
-        for (const std::string& name : existing) {
-            if (name == candidate) {
+        for (std::size_t i = 0; i < existing.size(); ++i) {
+            const bool taken = existing[i] == candidate;
+            if (taken) {
                 candidate = formatText(textsFor(uiLanguage).copyName.data(), base.c_str(), copy);
                 ++copy;
+            }
+            if (debug) {
+                debug(formatText("name=%s,i=%d,n=%d.temStr=%s,userLanguage=%d", existing[i].c_str(),
+                                 taken ? -1 : int(i), copy, candidate.c_str(), int(uiLanguage)));
+            }
+            if (taken) {
                 again = true;
                 break;
             }
@@ -111,7 +119,9 @@ InstallOutcome InstallForVariant(DriverVariant variant, const InstallRequest& re
 
     services.sleep(111);
     if (const auto names = services.printerNames()) {
-        outcome.printerName = MakeUniquePrinterName(driverName, *names, request.uiLanguage);
+        outcome.printerName =
+            MakeUniquePrinterName(driverName, *names, request.uiLanguage,
+                                  [&](std::string_view line) { services.debug(line); });
     } else {
         services.debug("printer enumeration failed; the name is not checked");
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,8 +92,10 @@ DriverRecord makeDriverRecord(DriverVariant variant, std::string_view driverName
 
 // The base name when no existing printer has it, else "<base> (copy n)" with the smallest free n
 // ("(副本 n)" in Chinese). Names compare exactly, byte for byte.
+// Each name examined is traced to `debug` when given.
 std::string MakeUniquePrinterName(std::string_view baseName,
-                                  const std::vector<std::string>& existing, uint16_t uiLanguage);
+                                  const std::vector<std::string>& existing, uint16_t uiLanguage,
+                                  const std::function<void(std::string_view)>& debug = {});
 
 // What the core asks of the print system and the file system. Implemented over the platform's
 // installation services, and by a recording stand-in in the tests.
