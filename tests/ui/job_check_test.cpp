@@ -81,7 +81,9 @@ TEST_F(JobCheckTest, TheTextIsCutToTheCallersRoom) {
         const Answer a = check(nullptr, chars);
         EXPECT_FALSE(a.mayPrint);
         EXPECT_EQ(a.needed, full.size() + 1) << chars;
-        if (chars > 0) EXPECT_EQ(a.text, full.substr(0, chars - 1)) << chars;
+        if (chars > 0) {
+            EXPECT_EQ(a.text, full.substr(0, chars - 1)) << chars;
+        }
     }
 }
 

@@ -76,7 +76,9 @@ TEST(FormatJobMessage, CutsToTheOutputAndCountsTheWholeText) {
         const std::size_t kept = chars == 0 ? 0 : std::min<std::size_t>(chars - 1, text.size());
         EXPECT_EQ(written, kept);
         EXPECT_EQ(out.substr(0, kept), text.substr(0, kept));
-        if (chars > 0) EXPECT_EQ(out[kept], u'\0');
+        if (chars > 0) {
+            EXPECT_EQ(out[kept], u'\0');
+        }
         EXPECT_EQ(out[std::max<uint32_t>(chars, kept + 1)], u'#') << chars;
     }
     uint32_t needed = 0;
