@@ -2,14 +2,17 @@
 // shipped model's device description.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/printer.h"
 #include "settings/device_data.h"
 #include "settings/device_data_file.h"
+#include "settings/paper_stocks.h"
 #include "settings/printer_model.h"
 #include "tests/doubles/memory_printer.h"
 
@@ -27,6 +30,26 @@ inline test::MemoryPrinter inputPrinter() {
 inline void putBinary(test::MemoryPrinter& printer, std::u16string_view name, const uint8_t* bytes,
                       std::size_t size) {
     printer.put(name, platform::kRegBinary, std::vector<uint8_t>(bytes, bytes + size));
+}
+
+// The stored papers at the head of an input: one flag byte (bit 0: an installed paper follows as
+// the next 112 bytes), two bytes of stock list length, the stock list. Stores them as the
+// printer's "InstalledForm" and "FORMS" values and returns where the rest of the input starts;
+// nothing when the input ends first.
+inline std::optional<std::size_t> putStoredPapers(test::MemoryPrinter& printer, const uint8_t* data,
+                                                  std::size_t size) {
+    if (size < 3) return std::nullopt;
+    std::size_t at = 1;
+    if ((data[0] & 1) && size - at >= kPaperStockSize) {
+        putBinary(printer, kInstalledPaperValue, data + at, kPaperStockSize);
+        at += kPaperStockSize;
+    }
+    if (size - at < 2) return std::nullopt;
+    const std::size_t formsSize =
+        std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
+    at += 2;
+    putBinary(printer, kStockListValue, data + at, formsSize);
+    return at + formsSize;
 }
 
 // A 203-dpi raster printer header as the shipped data file has it.

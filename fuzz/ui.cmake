@@ -3,7 +3,7 @@
 # record, over any stored stock list and installed paper. See README.md.
 vem_add_fuzzer(ui_settings_fuzzer
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_settings_fuzzer.cpp
-    LIBS vem_ui_entry vem_ui)
+    LIBS vem_ui_entry vem_ui vem_test_doubles)
 if(NOT WIN32)
     target_link_libraries(ui_settings_fuzzer PRIVATE vem_spooler)
 endif()

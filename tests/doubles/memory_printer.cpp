@@ -45,7 +45,7 @@ uint32_t MemoryPrinter::getData(std::u16string_view valueName, uint32_t* type, v
 
 uint32_t MemoryPrinter::setData(std::u16string_view valueName, uint32_t type, const void* data,
                                 uint32_t size) {
-    if (readOnly) return platform::kErrorAccessDenied;
+    if (readOnly || refusedValues.contains(valueName)) return platform::kErrorAccessDenied;
     const auto* p = static_cast<const uint8_t*>(data);
     put(valueName, type, std::vector<uint8_t>(p, p + size));
     return platform::kErrorSuccess;
@@ -68,6 +68,7 @@ uint32_t MemoryPrinter::startDoc(std::u16string_view, std::u16string_view) {
 
 bool MemoryPrinter::write(const void* data, uint32_t size, uint32_t* written) {
     ++writeCalls;
+    if (keepWrites) writeSizes.push_back(size);
     if (written) *written = 0;
     if (!inDocument_) return false;
     uint32_t n = size;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,14 @@ class MemoryPrinter final : public platform::Printer {
     // When set, WritePrinter accepts at most this many more bytes, then fails.
     std::optional<uint64_t> writeBudget;
     // SetPrinterData and DeletePrinterData answer kErrorAccessDenied, as for a user who may only
-    // print.
+    // print; refusedValues are refused that way one by one.
     bool readOnly = false;
+    std::set<std::u16string, std::less<>> refusedValues;
     // When false, accepted bytes are only counted, not kept in `documents`.
     bool keepWrites = true;
     uint32_t writeCalls = 0;
+    // The size of every WritePrinter call, in order, while writes are kept.
+    std::vector<uint32_t> writeSizes;
     uint64_t bytesWritten = 0;
     uint32_t nextJobId = 1;
 

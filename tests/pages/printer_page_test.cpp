@@ -15,37 +15,6 @@ namespace {
 using test::MemoryPrinter;
 using test::TempDir;
 
-// Forwards to a memory printer and keeps the size of every write.
-class WriteSizes final : public platform::Printer {
-  public:
-    explicit WriteSizes(MemoryPrinter& target) : target_(target) {}
-    uint32_t getData(std::u16string_view n, uint32_t* t, void* b, uint32_t s,
-                     uint32_t* m) override {
-        return target_.getData(n, t, b, s, m);
-    }
-    uint32_t setData(std::u16string_view n, uint32_t t, const void* d, uint32_t s) override {
-        return target_.setData(n, t, d, s);
-    }
-    uint32_t deleteData(std::u16string_view n) override { return target_.deleteData(n); }
-    std::optional<platform::DriverInfo> driverInfo() override { return std::nullopt; }
-    std::optional<platform::PrinterInfo> printerInfo() override { return std::nullopt; }
-    uint32_t startDoc(std::u16string_view n, std::u16string_view t) override {
-        return target_.startDoc(n, t);
-    }
-    bool startPage() override { return target_.startPage(); }
-    bool write(const void* d, uint32_t s, uint32_t* w) override {
-        sizes.push_back(s);
-        return target_.write(d, s, w);
-    }
-    bool endPage() override { return target_.endPage(); }
-    bool endDoc() override { return target_.endDoc(); }
-    void* handle() const override { return nullptr; }
-    std::vector<uint32_t> sizes;
-
-  private:
-    MemoryPrinter& target_;
-};
-
 std::u16string u16(const std::filesystem::path& p) {
     return p.u16string();
 }
@@ -87,14 +56,13 @@ TEST(PrinterPage, RecordedFilesListResendAndDelete) {
     const std::u16string folder = u16(dir.path());
     EXPECT_EQ(recordedFiles(folder), (std::vector<std::u16string>{u"b.prt", u"job.prt"}));
 
-    MemoryPrinter memory;
-    WriteSizes printer(memory);
+    MemoryPrinter printer;
     ASSERT_TRUE(sendRecordedFile(printer, recordedFilePath(folder, u"job.prt")));
-    EXPECT_EQ(printer.sizes, (std::vector<uint32_t>{204798, 204798, 90404}));
-    ASSERT_EQ(memory.documents.size(), 1u);
-    EXPECT_EQ(memory.documents[0], bytes);
+    EXPECT_EQ(printer.writeSizes, (std::vector<uint32_t>{204798, 204798, 90404}));
+    ASSERT_EQ(printer.documents.size(), 1u);
+    EXPECT_EQ(printer.documents[0], bytes);
 
-    memory.writeBudget = 1000;  // the port fails mid-way: reported, and the document still ends
+    printer.writeBudget = 1000;  // the port fails mid-way: reported, and the document still ends
     EXPECT_FALSE(sendRecordedFile(printer, recordedFilePath(folder, u"job.prt")));
     EXPECT_FALSE(sendRecordedFile(printer, recordedFilePath(folder, u"missing.prt")));
 

@@ -91,39 +91,6 @@ TEST(PrinterProperties, UnterminatedFolderFillingTheFieldIsCutToFit) {
     EXPECT_EQ(props.logFolder[259], u'\0');
 }
 
-// A printer whose store refuses one value; everything else goes to `store`.
-class RefusingPrinter final : public platform::Printer {
-  public:
-    RefusingPrinter(MemoryPrinter& store, std::u16string_view refused)
-        : store_(store), refused_(refused) {}
-    uint32_t getData(std::u16string_view name, uint32_t* type, void* buffer, uint32_t size,
-                     uint32_t* needed) override {
-        return store_.getData(name, type, buffer, size, needed);
-    }
-    uint32_t setData(std::u16string_view name, uint32_t type, const void* data,
-                     uint32_t size) override {
-        if (name == refused_) return platform::kErrorAccessDenied;
-        return store_.setData(name, type, data, size);
-    }
-    uint32_t deleteData(std::u16string_view name) override { return store_.deleteData(name); }
-    std::optional<platform::DriverInfo> driverInfo() override { return store_.driverInfo(); }
-    std::optional<platform::PrinterInfo> printerInfo() override { return store_.printerInfo(); }
-    uint32_t startDoc(std::u16string_view name, std::u16string_view type) override {
-        return store_.startDoc(name, type);
-    }
-    bool startPage() override { return store_.startPage(); }
-    bool write(const void* data, uint32_t size, uint32_t* written) override {
-        return store_.write(data, size, written);
-    }
-    bool endPage() override { return store_.endPage(); }
-    bool endDoc() override { return store_.endDoc(); }
-    void* handle() const override { return store_.handle(); }
-
-  private:
-    MemoryPrinter& store_;
-    std::u16string_view refused_;
-};
-
 TEST(PrinterProperties, AWriteTheStoreRefusesIsReportedAndTheOthersStillHappen) {
     PrinterProperties written;
     written.ppFlags = kRecordPrinterCode;
@@ -131,15 +98,15 @@ TEST(PrinterProperties, AWriteTheStoreRefusesIsReportedAndTheOthersStillHappen) 
     copyText(written.logFolder, u"/var/log/till");
     for (std::u16string_view refused : {u"PPDataFlags", u"MeasureUnit", u"LogFolder"}) {
         SCOPED_TRACE(std::string(refused.begin(), refused.end()));
-        MemoryPrinter store;
-        RefusingPrinter printer(store, refused);
+        MemoryPrinter printer;
+        printer.refusedValues.emplace(refused);
         const Status status = WritePrinterProperties(printer, written);
         EXPECT_FALSE(status);
         EXPECT_EQ(status.code(), platform::kErrorAccessDenied);
         EXPECT_NE(status.describe().find(std::string(refused.begin(), refused.end())),
                   std::string::npos);
         for (std::u16string_view name : {u"PPDataFlags", u"MeasureUnit", u"LogFolder"}) {
-            EXPECT_EQ(store.find(name) != nullptr, name != refused);
+            EXPECT_EQ(printer.find(name) != nullptr, name != refused);
         }
     }
 }
