@@ -21,8 +21,8 @@
 namespace vem::platform {
 
 // The folder everything of the host print system lives in (Linux); empty on Windows, and on
-// Linux when no home folder can be found (hostRootProblem() says why, for messages). A shared folder such
-// as /tmp is never taken in its place: others could plant a store there.
+// Linux when no home folder can be found (hostRootProblem() says why, for messages). A shared
+// folder such as /tmp is never taken in its place: others could plant a store there.
 std::filesystem::path hostRoot();
 std::string hostRootProblem();
 
