@@ -10,6 +10,7 @@
 #include "render/imaging/diagnostic_bitmap.h"
 #include "render/imaging/halftone.h"
 #include "render/imaging/watermark.h"
+#include "settings/printer_properties.h"
 #include "settings/text.h"
 
 namespace vem {
@@ -135,7 +136,7 @@ WatermarkSettings watermarkSettings(const Devmode& devmode, uint32_t ppFlags) {
     s.scale = p.watermarkScale;
     s.brightness = p.watermarkBrightness;
     s.ditherMethod = p.ditherMethod;
-    s.savePictures = (ppFlags & 0x8) != 0;
+    s.savePictures = (ppFlags & kRecordPrinterCode) != 0;
     return s;
 }
 
