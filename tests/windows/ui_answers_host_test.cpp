@@ -26,7 +26,7 @@ class HostRoot {
   public:
     HostRoot() {
         char name[] = "/tmp/vem-ui-answers.XXXXXX";
-        folder_ = ::mkdtemp(name);
+        if (::mkdtemp(name)) folder_ = name;
         ::setenv("VEM_ROOT", (folder_ / "root").c_str(), 1);
         ::setenv("VEM_SYSFS_ROOT", (folder_ / "sys").c_str(), 1);
         ::setenv("VEM_DEV_ROOT", (folder_ / "sys").c_str(), 1);
@@ -34,9 +34,8 @@ class HostRoot {
     ~HostRoot() {
         ::unsetenv("VEM_ROOT");
         std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        if (!folder_.empty()) fs::remove_all(folder_, ignored);
     }
-    const fs::path& folder() const { return folder_; }
 
   private:
     fs::path folder_;
@@ -102,8 +101,8 @@ TEST(UiAnswers, HostPrintSystemAnswersAsWindowsApplicationsAsk) {
     // The spooler's printer event writes the printer's first paper list.
     ASSERT_TRUE(DrvPrinterEvent(printerName(), PRINTER_EVENT_INITIALIZE, 0, 0));
 
-    // Windows' spooler passes no printer handle to the capabilities; the library opens the
-    // printer by name.
+    // Wine's spooler passes the capabilities no printer handle (Windows' passes one); the library
+    // then opens the printer by its name.
     for (std::string& line : capabilityLines([](uint16_t index, void*output) {
              return int32_t(DrvDeviceCapabilities(nullptr, printerName(), index, output, nullptr));
          })) {

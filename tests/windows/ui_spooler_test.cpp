@@ -34,7 +34,8 @@ std::vector<std::string> starting(const std::vector<std::string>& lines, std::st
 }
 
 // Wine's spooler converts bin, file and paper names for the ANSI call and hands the other names
-// over as the library wrote them; Windows converts those too. Either form reads back the same.
+// over as the library wrote them, where Windows may convert them as well: either form reads back
+// the same.
 std::u16string readAnsiSlot(const uint8_t* slot, uint32_t chars) {
     std::string narrow(reinterpret_cast<const char*>(slot),
                        strnlen(reinterpret_cast<const char*>(slot), chars));
@@ -45,6 +46,7 @@ std::u16string readAnsiSlot(const uint8_t* slot, uint32_t chars) {
     return std::u16string(converted.begin(), converted.begin() + n);
 }
 
+// A UTF-16 name in Latin letters has a zero in every second byte.
 bool wideSlot(const uint8_t* slot) {
     return slot[0] != 0 && slot[1] == 0;
 }
