@@ -57,7 +57,8 @@ run() {
         else
             echo "fuzz: $label: the input was saved to $saved" >&2
             # A seed that fails is named by its content's hash.
-            seed=$(sha1sum "$seeds"/* 2>/dev/null | awk -v h="${saved##*-}" '$1 == h { print $2 }')
+            seed=$(sha1sum "$seeds"/* 2>/dev/null | awk -v h="${saved##*-}" '$1 == h { print $2 }' ||
+                true)
             [[ -n "$seed" ]] && echo "fuzz: $label: it is the seed $seed" >&2
         fi
         failed+=("$label")
