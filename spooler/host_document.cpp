@@ -169,7 +169,8 @@ Status HostPrinter::checkDocument(std::string& refusal) {
     Status status;
     const auto ui = printerInterface(*store_, printer->name, status);
     if (!ui) return status;  // no interface library: nothing to check with
-    std::vector<uint8_t> record = documentSettings_.empty() ? printer->devmode : documentSettings_;
+    std::vector<uint8_t> record =
+        wholeRecord(documentSettings_.empty() ? printer->devmode : documentSettings_);
     std::u16string text(kMaxRefusalChars, u'\0');
     DEVQUERYPRINT_INFO info{};
     info.cbSize = sizeof info;

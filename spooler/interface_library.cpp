@@ -1,6 +1,7 @@
 // Calls into the interface library of a driver: loading it and the calls the print system makes.
 #include "spooler/interface_library.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/text.h"
@@ -46,6 +47,24 @@ std::unique_ptr<InterfaceLibrary> InterfaceLibrary::load(const DriverInfo& drive
         return nullptr;
     }
     return lib;
+}
+
+std::optional<std::size_t> declaredRecordSize(std::span<const uint8_t> record) {
+    if (record.size() < offsetof(DEVMODEW, dmFields)) return std::nullopt;
+    uint16_t publicSize = 0;
+    uint16_t privateSize = 0;
+    std::memcpy(&publicSize, record.data() + offsetof(DEVMODEW, dmSize), sizeof publicSize);
+    std::memcpy(&privateSize, record.data() + offsetof(DEVMODEW, dmDriverExtra),
+                sizeof privateSize);
+    if (publicSize < offsetof(DEVMODEW, dmFields)) return std::nullopt;
+    return std::size_t{publicSize} + privateSize;
+}
+
+std::vector<uint8_t> wholeRecord(std::vector<uint8_t> record) {
+    const auto size = declaredRecordSize(record);
+    if (!size) return {};
+    if (record.size() < *size) record.resize(*size, 0);
+    return record;
 }
 
 std::unique_ptr<InterfaceLibrary> printerInterface(Store& store, std::u16string_view printerName,

@@ -3,9 +3,13 @@
 // capability queries of vemspool.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/printer.h"
 #include "spooler/driver_library.h"
@@ -34,6 +38,15 @@ class InterfaceLibrary {
     InterfaceLibrary() = default;
     std::unique_ptr<DriverModule> module_;
 };
+
+// The driver trusts a settings record's own dmSize and dmDriverExtra, as on Windows, so a record
+// handed to it must hold all the bytes it declares. The declared size of `record`; nothing when
+// it is too short to declare one.
+std::optional<std::size_t> declaredRecordSize(std::span<const uint8_t> record);
+
+// `record` padded with zeros to its declared size (a stored record may have lost its tail);
+// empty when it declares none.
+std::vector<uint8_t> wholeRecord(std::vector<uint8_t> record);
 
 // The interface library of the printer's driver; nothing, with `status` ok, when the driver has
 // no loadable one.

@@ -294,11 +294,20 @@ TEST_F(PrintE2eTest, DefaultsAndConversionGoThroughTheDriver) {
 
     ASSERT_EQ(system_.vemspool({"convert-devmode", "P", "--out", "default.bin"}).exit, 0);
     const std::string record = readFile(system_.folder() / "default.bin");
-    writeFile(system_.folder() / "short.bin", record.substr(0, 220));
+    // The public part alone, as an application of an older layout passes it, becomes whole.
+    std::string publicPart = record.substr(0, 220);
+    publicPart[70] = publicPart[71] = '\0';  // dmDriverExtra
+    writeFile(system_.folder() / "short.bin", publicPart);
     ASSERT_EQ(
         system_.vemspool({"convert-devmode", "P", "--in", "short.bin", "--out", "whole.bin"}).exit,
         0);
     EXPECT_EQ(readFile(system_.folder() / "whole.bin").size(), record.size());
+    // A record that lost its tail never reaches the driver, which trusts the sizes it declares.
+    writeFile(system_.folder() / "cut.bin", record.substr(0, 220));
+    const RunResult cut =
+        system_.vemspool({"convert-devmode", "P", "--in", "cut.bin", "--out", "none.bin"});
+    EXPECT_EQ(cut.exit, 1);
+    EXPECT_NE(cut.err.find("declares 2968 bytes and holds 220"), std::string::npos) << cut.err;
 }
 
 TEST_F(PrintE2eTest, PortThatFailsFailsTheJobAndKeepsItsBytes) {

@@ -116,7 +116,8 @@ int defaults(const Arguments& args, const fs::path& root) {
     const auto info = opened->printer->printerInfo();
     if (!info) return fail(opened->printer->lastFailure().message());
     std::vector<uint8_t> record;
-    if (auto s = documentProperties(*opened->ui, *opened->printer, name, info->devmode, record);
+    if (auto s = documentProperties(*opened->ui, *opened->printer, name,
+                                    platform::host::wholeRecord(info->devmode), record);
         !s.ok()) {
         return report(s);
     }
@@ -151,6 +152,12 @@ int convertDevmode(const Arguments& args, const fs::path& root) {
         auto bytes = platform::readWholeFile(args.value("--in"), platform::host::kMaxDevmodeBytes);
         if (!bytes) return fail("cannot read " + args.value("--in"));
         input = std::move(*bytes);
+        const auto declared = platform::host::declaredRecordSize(input);
+        if (!declared || *declared > input.size()) {
+            return fail(args.value("--in") + " is no whole settings record: it declares " +
+                        (declared ? std::to_string(*declared) + " bytes" : "no size") +
+                        " and holds " + std::to_string(input.size()));
+        }
     }
     auto opened = openWithInterface(root, args.positional[0]);
     if (!opened) return kExitFailure;
