@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/install-deps.sh [host|windows|fuzz|bench|check|setup|all]...   (default: host)
+# Usage: scripts/install-deps.sh [host|windows|fuzz|bench|check|setup|printerapp|all]...   (default: host)
 set -euo pipefail
 
-host_pkgs=(build-essential cmake ninja-build pkg-config python3 git
+host_pkgs=(build-essential cmake ninja-build ccache pkg-config python3 git
            libgtest-dev libgmock-dev libsqlite3-dev zlib1g-dev rapidjson-dev
            libpoppler-cpp-dev libpng-dev libjpeg62-turbo-dev libgif-dev libcairo2-dev)
 windows_pkgs=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine wine64)
@@ -12,6 +12,8 @@ check_pkgs=(clang-format)
 bench_pkgs=(libbenchmark-dev)
 # Setup program: screenshots of its windows under Xvfb (Chinese needs a CJK font).
 setup_pkgs=(xvfb imagemagick fonts-wqy-microhei fonts-liberation fonts-wine)
+# Printer application: the IPP framework it is built on, and CUPS for its queue test.
+printerapp_pkgs=(libpappl-dev cups cups-client)
 
 want=()
 for group in "${@:-host}"; do
@@ -22,7 +24,8 @@ for group in "${@:-host}"; do
         bench) want+=("${bench_pkgs[@]}") ;;
         check) want+=("${check_pkgs[@]}") ;;
         setup) want+=("${setup_pkgs[@]}") ;;
-        all) want+=("${host_pkgs[@]}" "${windows_pkgs[@]}" "${fuzz_pkgs[@]}" "${bench_pkgs[@]}" "${check_pkgs[@]}" "${setup_pkgs[@]}") ;;
+        printerapp) want+=("${printerapp_pkgs[@]}") ;;
+        all) want+=("${host_pkgs[@]}" "${windows_pkgs[@]}" "${fuzz_pkgs[@]}" "${bench_pkgs[@]}" "${check_pkgs[@]}" "${setup_pkgs[@]}" "${printerapp_pkgs[@]}") ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

@@ -1,0 +1,486 @@
+// vemprinterapp: an IPP printer on the network for each printer the driver knows. Documents that
+// arrive (PDF, PNG, JPEG, PWG and Apple raster) are printed by vemprint through the driver on a
+// host print system of the application's own, so a job gives the bytes vemprint gives for the
+// same page and settings; the printer's own data passes through unchanged.
+#include <pappl/pappl.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "printerapp/raster_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kName = "vemprinterapp";
+// The printer's own data: sent to the device as it is.
+constexpr const char* kRawFormat = "application/vnd.escpos";
+constexpr const char* kFileScheme = "prnfile";
+
+struct Model {
+    const char* driver;     // the PAPPL driver name
+    const char* vemDriver;  // the driver name in the host print system
+    int dpi;
+    int widthMm;
+};
+
+constexpr std::array kModels = {
+    Model{"kalto_ktl-pr100", "Kalto KTL-PR100", 203, 80},
+    Model{"kalto_ktl-pr200", "Kalto KTL-PR200", 203, 80},
+    Model{"kalto_ktl-rc125", "Kalto KTL-RC125", 203, 80},
+};
+
+// The driver's own choices as vendor attributes: the IPP name, the settings field it sets, and
+// the range offered.
+struct VendorOption {
+    const char* ipp;
+    const char* field;
+    int min, max, fallback;
+};
+
+constexpr std::array kVendorOptions = {
+    VendorOption{"dither-method", "ditherMethod", 0, 4, 0},
+    VendorOption{"contrast", "caContrast", -100, 100, 0},
+    VendorOption{"brightness", "caBrightness", -100, 100, 0},
+    VendorOption{"cutter", "cutter", 0, 2, 0},
+    VendorOption{"cash-drawer", "cashDrawer", 0, 2, 0},
+    VendorOption{"buzzer", "alarm", 0, 2, 0},
+    VendorOption{"paper-saving", "paperSaving", 0, 1, 0},
+    VendorOption{"feed-before", "feedBeforeDistance", 0, 255, 0},
+    VendorOption{"feed-after", "feedAfterDistance", 0, 255, 0},
+};
+
+struct Paths {
+    fs::path data;      // state file, spool folder, host print system
+    fs::path vemprint;  // the engine
+    fs::path vemspool;  // the host print system's tool
+    fs::path library;   // the rendering library
+    fs::path dataFile;  // the device data file
+};
+
+Paths gPaths;
+std::mutex gSetupLock;  // one printer set up in the host print system at a time
+
+fs::path envPath(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? fs::path(v) : fs::path(fallback);
+}
+
+fs::path dataFolder() {
+    if (const char* v = std::getenv("VEM_PRINTERAPP_DATA"); v && *v) return v;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / kName;
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : "/tmp") / ".local/share" / kName;
+}
+
+const Model* findModel(const char* driver) {
+    for (const Model& m : kModels) {
+        if (driver && std::strcmp(m.driver, driver) == 0) return &m;
+    }
+    return nullptr;
+}
+
+// Runs a program without a shell; its standard error goes to `errors`. The exit status, or -1.
+int runProgram(const std::vector<std::string>& args, const fs::path& errors) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int out = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string lastLine(const fs::path& file) {
+    std::string text, line;
+    if (FILE* f = std::fopen(file.c_str(), "r")) {
+        char buf[1024];
+        while (std::fgets(buf, sizeof buf, f)) {
+            if (buf[0] != '\n' && buf[0] != '\r') line = buf;
+        }
+        std::fclose(f);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+fs::path vemRoot() {
+    return gPaths.data / "vem";
+}
+
+// The host print system's printer for a PAPPL printer: its driver installed once, the printer
+// added once with a port file of its own.
+bool preparePrinter(pappl_job_t* job, const Model& model, const std::string& printer,
+                    const fs::path& port) {
+    std::lock_guard<std::mutex> lock(gSetupLock);
+    const fs::path marker = vemRoot() / ("printerapp-" + printer);
+    if (fs::exists(marker)) return true;
+    std::error_code ec;
+    fs::create_directories(vemRoot(), ec);
+    const fs::path log = gPaths.data / "setup.log";
+    const fs::path ui = gPaths.data / "vemrend6ui.dll";
+    if (!fs::exists(ui)) {
+        // The host print system registers an interface library it never loads here.
+        if (FILE* f = std::fopen(ui.c_str(), "w")) {
+            std::fputs("interface library stand-in\n", f);
+            std::fclose(f);
+        }
+    }
+    const std::string root = vemRoot().string();
+    const fs::path driverMarker = vemRoot() / ("printerapp-driver-" + std::string(model.driver));
+    if (!fs::exists(driverMarker)) {
+        if (runProgram({gPaths.vemspool, "--root", root, "install-driver", model.vemDriver,
+                        "--driver", gPaths.library, "--data", gPaths.dataFile, "--config", ui},
+                       log) != 0) {
+            papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Unable to install the driver: %s",
+                        lastLine(log).c_str());
+            return false;
+        }
+        std::fclose(std::fopen(driverMarker.c_str(), "w"));
+    }
+    if (runProgram({gPaths.vemspool, "--root", root, "add-printer", printer, "--driver",
+                    model.vemDriver, "--port", port.string()},
+                   log) != 0) {
+        papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Unable to add the printer: %s",
+                    lastLine(log).c_str());
+        return false;
+    }
+    std::fclose(std::fopen(marker.c_str(), "w"));
+    return true;
+}
+
+bool copyToDevice(pappl_job_t* job, const fs::path& file, pappl_device_t* device) {
+    const int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0) {
+        papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Unable to open %s: %s", file.c_str(),
+                    std::strerror(errno));
+        return false;
+    }
+    char buf[65536];
+    ssize_t n;
+    bool ok = true;
+    while ((n = read(fd, buf, sizeof buf)) > 0) {
+        if (papplDeviceWrite(device, buf, static_cast<size_t>(n)) < 0) {
+            ok = false;
+            break;
+        }
+    }
+    if (n < 0) ok = false;
+    close(fd);
+    return ok;
+}
+
+// The job's settings as vemprint's --set arguments: the vendor attributes the job (or the
+// printer's defaults) gives.
+void addSettings(pappl_job_t* job, std::vector<std::string>& args) {
+    pappl_pr_options_t* options = papplJobCreatePrintOptions(job, 1, false);
+    if (!options) return;
+    for (const VendorOption& v : kVendorOptions) {
+        const char* value = cupsGetOption(v.ipp, options->num_vendor, options->vendor);
+        if (!value) continue;
+        args.push_back("--set");
+        args.push_back(std::string(v.field) + "=" + value);
+    }
+    papplJobDeletePrintOptions(options);
+}
+
+// Prints the documents through vemprint on the job's printer, as one job, and sends the bytes
+// to the device.
+bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents,
+                        pappl_device_t* device) {
+    pappl_printer_t* printer = papplJobGetPrinter(job);
+    const Model* model = findModel(papplPrinterGetDriverName(printer));
+    if (!model) {
+        papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "The printer's driver is unknown.");
+        return false;
+    }
+    const std::string name = "printer-" + std::to_string(papplPrinterGetID(printer));
+    const fs::path port = vemRoot() / (name + ".prn");
+    if (!preparePrinter(job, *model, name, port)) return false;
+    std::vector<std::string> args = {gPaths.vemprint, "--root", vemRoot().string(), "-p", name};
+    addSettings(job, args);
+    args.push_back("--title");
+    args.push_back(papplJobGetName(job) ? papplJobGetName(job) : "job");
+    for (const fs::path& d : documents) args.push_back(d.string());
+    std::error_code ec;
+    fs::remove(port, ec);
+    const fs::path log = vemRoot() / (name + ".log");
+    if (runProgram(args, log) != 0) {
+        papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "%s", lastLine(log).c_str());
+        papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
+        return false;
+    }
+    return copyToDevice(job, port, device);
+}
+
+// The documents vemprint reads as they are.
+bool documentFilter(pappl_job_t* job, pappl_device_t* device, void*) {
+    return printThroughDriver(job, {papplJobGetFilename(job)}, device);
+}
+
+// Raster documents arrive line by line: each page becomes a picture vemprint reads, and the
+// pictures are printed as one job when the document ends.
+struct RasterJob {
+    vem::printerapp::RasterPicture page;
+    std::vector<fs::path> pictures;
+    bool failed = false;
+};
+
+void removePictures(RasterJob& r) {
+    std::error_code ec;
+    for (const fs::path& p : r.pictures) fs::remove(p, ec);
+}
+
+bool rasterFailed(pappl_job_t* job, RasterJob& r, const std::string& why) {
+    papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "The raster document is unusable: %s", why.c_str());
+    papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
+    r.failed = true;
+    return false;
+}
+
+bool rasterStartJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
+    papplJobSetData(job, new RasterJob);
+    return true;
+}
+
+bool rasterStartPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*,
+                     unsigned page) {
+    auto* r = static_cast<RasterJob*>(papplJobGetData(job));
+    if (!r || r->failed) return false;
+    // A raster document streams in without a file of its own.
+    r->pictures.push_back(
+        gPaths.data / "spool" /
+        ("raster-" + std::to_string(papplJobGetID(job)) + "-" + std::to_string(page) + ".png"));
+    std::string error;
+    if (!r->page.start(options->header, r->pictures.back(), error)) {
+        return rasterFailed(job, *r, error);
+    }
+    return true;
+}
+
+bool rasterWriteLine(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned,
+                     const unsigned char* line) {
+    auto* r = static_cast<RasterJob*>(papplJobGetData(job));
+    return r && !r->failed && r->page.writeLine(line);
+}
+
+bool rasterEndPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned) {
+    auto* r = static_cast<RasterJob*>(papplJobGetData(job));
+    if (!r || r->failed) return false;
+    std::string error;
+    return r->page.finish(error) || rasterFailed(job, *r, error);
+}
+
+bool rasterEndJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
+    std::unique_ptr<RasterJob> r(static_cast<RasterJob*>(papplJobGetData(job)));
+    papplJobSetData(job, nullptr);
+    if (!r) return false;
+    const bool ok =
+        !r->failed && !r->pictures.empty() && printThroughDriver(job, r->pictures, device);
+    removePictures(*r);
+    return ok;
+}
+
+bool printRaw(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
+    return copyToDevice(job, papplJobGetFilename(job), device);
+}
+
+bool driverCallback(pappl_system_t*, const char* driverName, const char*, const char*,
+                    pappl_pr_driver_data_t* d, ipp_t** attrs, void*) {
+    const Model* model = findModel(driverName);
+    if (!model) return false;
+    d->printfile_cb = printRaw;
+    d->rendjob_cb = rasterEndJob;
+    d->rendpage_cb = rasterEndPage;
+    d->rstartjob_cb = rasterStartJob;
+    d->rstartpage_cb = rasterStartPage;
+    d->rwriteline_cb = rasterWriteLine;
+    d->format = kRawFormat;
+    std::snprintf(d->make_and_model, sizeof d->make_and_model, "%s", model->vemDriver);
+    d->kind = PAPPL_KIND_RECEIPT;
+    d->ppm = 10;
+    d->color_supported = PAPPL_COLOR_MODE_MONOCHROME;
+    d->color_default = PAPPL_COLOR_MODE_MONOCHROME;
+    d->raster_types = PAPPL_PWG_RASTER_TYPE_SGRAY_8;
+    d->num_resolution = 1;
+    d->x_resolution[0] = d->y_resolution[0] = model->dpi;
+    d->x_default = d->y_default = model->dpi;
+    d->sides_supported = PAPPL_SIDES_ONE_SIDED;
+    d->sides_default = PAPPL_SIDES_ONE_SIDED;
+    d->num_media = 1;
+    d->media[0] = "om_roll-80mm_80x200mm";
+    d->num_source = 1;
+    d->source[0] = "main-roll";
+    pappl_media_col_t& m = d->media_default;
+    std::snprintf(m.size_name, sizeof m.size_name, "%s", d->media[0]);
+    m.size_width = model->widthMm * 100;
+    m.size_length = 20000;
+    std::snprintf(m.source, sizeof m.source, "%s", d->source[0]);
+    std::snprintf(m.type, sizeof m.type, "%s", "continuous");
+    d->media_ready[0] = m;
+    d->num_type = 1;
+    d->type[0] = "continuous";
+    d->left_right = d->bottom_top = 0;
+
+    *attrs = ippNew();
+    d->num_vendor = 0;
+    for (const VendorOption& v : kVendorOptions) {
+        d->vendor[d->num_vendor++] = v.ipp;
+        const std::string supported = std::string(v.ipp) + "-supported";
+        const std::string def = std::string(v.ipp) + "-default";
+        ippAddRange(*attrs, IPP_TAG_PRINTER, supported.c_str(), v.min, v.max);
+        ippAddInteger(*attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, def.c_str(), v.fallback);
+    }
+    return true;
+}
+
+// A file device for tests and for keeping a job's bytes: prnfile:///PATH, replaced by each job,
+// or prnfile:///FOLDER, a file of its own for each job. (PAPPL keeps "file" for itself.)
+bool fileOpen(pappl_device_t* device, const char* uri, const char* name) {
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host,
+                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+        papplDeviceError(device, "Bad file device URI '%s'.", uri);
+        return false;
+    }
+    int fd = -1;
+    if (fs::is_directory(resource)) {
+        // A folder keeps every job: a new file for each, named by the job.
+        std::string title = name ? name : "job";
+        for (char& c : title) {
+            if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) c = '_';
+        }
+        for (int n = 1; fd < 0 && n < 100000; ++n) {
+            const fs::path file = fs::path(resource) / (title + "." + std::to_string(n) + ".prn");
+            fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+    } else {
+        fd = open(resource, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) {
+        papplDeviceError(device, "Unable to open '%s': %s", resource, std::strerror(errno));
+        return false;
+    }
+    papplDeviceSetData(device, new int(fd));
+    return true;
+}
+
+void fileClose(pappl_device_t* device) {
+    int* fd = static_cast<int*>(papplDeviceGetData(device));
+    if (!fd) return;
+    close(*fd);
+    delete fd;
+}
+
+ssize_t fileRead(pappl_device_t*, void*, size_t) {
+    return 0;
+}
+
+ssize_t fileWrite(pappl_device_t* device, const void* buffer, size_t bytes) {
+    const int fd = *static_cast<int*>(papplDeviceGetData(device));
+    const char* p = static_cast<const char*>(buffer);
+    size_t left = bytes;
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            papplDeviceError(device, "Unable to write: %s", std::strerror(errno));
+            return -1;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(bytes);
+}
+
+pappl_pr_driver_t* driverList() {
+    static std::array<pappl_pr_driver_t, kModels.size()> list = [] {
+        std::array<pappl_pr_driver_t, kModels.size()> l{};
+        for (std::size_t i = 0; i < kModels.size(); ++i) {
+            l[i] = {kModels[i].driver, kModels[i].vemDriver, nullptr, nullptr};
+        }
+        return l;
+    }();
+    return list.data();
+}
+
+pappl_system_t* systemCallback(int numOptions, cups_option_t* options, void*) {
+    std::error_code ec;
+    fs::create_directories(gPaths.data / "spool", ec);
+    const char* value = cupsGetOption("server-port", numOptions, options);
+    const int port = value ? std::atoi(value) : 0;
+    const char* logFile = cupsGetOption("log-file", numOptions, options);
+    const char* levelName = cupsGetOption("log-level", numOptions, options);
+    pappl_loglevel_t level = PAPPL_LOGLEVEL_INFO;
+    if (levelName && std::strcmp(levelName, "debug") == 0) level = PAPPL_LOGLEVEL_DEBUG;
+    if (levelName && std::strcmp(levelName, "warn") == 0) level = PAPPL_LOGLEVEL_WARN;
+    if (levelName && std::strcmp(levelName, "error") == 0) level = PAPPL_LOGLEVEL_ERROR;
+    const std::string log = logFile ? logFile : (gPaths.data / "server.log").string();
+    const char* dnssd = cupsGetOption("dns-sd", numOptions, options);
+    const bool noDnssd = dnssd && std::strcmp(dnssd, "off") == 0;
+    pappl_system_t* system = papplSystemCreate(
+        static_cast<pappl_soptions_t>(PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE |
+                                      PAPPL_SOPTIONS_WEB_LOG | PAPPL_SOPTIONS_NO_TLS),
+        kName, port, noDnssd ? nullptr : "_print,_universal", (gPaths.data / "spool").c_str(),
+        log.c_str(), level, nullptr, false);
+    if (!system) return nullptr;
+    // Loopback only: other computers reach it through a print server or IPP sharing.
+    papplSystemAddListeners(system, "localhost");
+    papplSystemSetPrinterDrivers(system, static_cast<int>(kModels.size()), driverList(), nullptr,
+                                 nullptr, driverCallback, nullptr);
+    papplSystemAddMIMEFilter(system, "application/pdf", kRawFormat, documentFilter, nullptr);
+    papplSystemAddMIMEFilter(system, "image/png", kRawFormat, documentFilter, nullptr);
+    papplSystemAddMIMEFilter(system, "image/jpeg", kRawFormat, documentFilter, nullptr);
+    papplDeviceAddScheme(kFileScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, nullptr, fileOpen, fileClose,
+                         fileRead, fileWrite, nullptr, nullptr);
+    static std::string state;
+    state = (gPaths.data / "state").string();
+    papplSystemLoadState(system, state.c_str());
+    papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(papplSystemSaveState),
+                               const_cast<char*>(state.c_str()));
+    papplSystemSetFooterHTML(system, "vem thermal printers");
+    return system;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    gPaths.data = dataFolder();
+    gPaths.vemprint = envPath("VEM_PRINTERAPP_VEMPRINT", VEM_PRINTERAPP_VEMPRINT);
+    gPaths.vemspool = envPath("VEM_PRINTERAPP_VEMSPOOL", VEM_PRINTERAPP_VEMSPOOL);
+    gPaths.library = envPath("VEM_PRINTERAPP_LIBRARY", VEM_PRINTERAPP_LIBRARY);
+    gPaths.dataFile = envPath("VEM_PRINTERAPP_DATA_FILE", VEM_PRINTERAPP_DATA_FILE);
+    // The add subcommand checks the device URI in this process too.
+    papplDeviceAddScheme(kFileScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, nullptr, fileOpen, fileClose,
+                         fileRead, fileWrite, nullptr, nullptr);
+    return papplMainloop(argc, argv, "1.0", nullptr, static_cast<int>(kModels.size()), driverList(),
+                         nullptr, driverCallback, nullptr, nullptr, systemCallback, nullptr,
+                         nullptr);
+}
