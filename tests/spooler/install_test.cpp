@@ -140,7 +140,7 @@ TEST_F(InstallTest, PrinterListAndDefault) {
     const auto defaults = [&] {
         std::vector<std::u16string> out;
         std::vector<host::PrinterRecord> records;
-        host::listPrinters(*store, records);
+        EXPECT_TRUE(host::listPrinters(*store, records).ok());
         for (const auto& r : records) {
             if (r.isDefault) out.push_back(r.info.name);
         }
