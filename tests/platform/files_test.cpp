@@ -117,8 +117,11 @@ TEST_F(PlatformFiles, WithoutHomeTheRootIsNeverShared) {
     }
     const fs::path root = hostRoot();
     EXPECT_FALSE(root.string().starts_with("/tmp")) << root;
-    if (root.empty()) EXPECT_NE(hostRootProblem().find("VEM_ROOT"), std::string::npos);
-    if (!root.empty()) EXPECT_EQ(root.filename(), "vem");
+    if (root.empty()) {
+        EXPECT_NE(hostRootProblem().find("VEM_ROOT"), std::string::npos);
+    } else {
+        EXPECT_EQ(root.filename(), "vem");
+    }
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(hostRoot(), fs::path("/home/someone/.local/share/vem"));
     for (int i = 0; i < 3; ++i) {
