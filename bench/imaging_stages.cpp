@@ -20,10 +20,23 @@ int factorOf(Workload workload) {
     return workload == Workload::W2 ? 2 : 1;
 }
 
-PageRaster greyPage(const Surface& s) {
+// A stage that fails makes the timings of its benchmark meaningless: the benchmark is marked
+// with the stage's error and its loop ends.
+bool failed(benchmark::State& state, const Status& status) {
+    if (status) return false;
+    state.SkipWithError(status.describe().c_str());
+    return true;
+}
+
+PageSurface viewOf(const Surface& s) {
+    return {const_cast<uint8_t*>(s.bgr.data()), s.bgr.size(), s.width, s.height};
+}
+
+// The benchmark pages are made before timing starts; a page that cannot be made skips the
+// benchmark, whose loop then does not run.
+PageRaster greyPage(benchmark::State& state, const Surface& s) {
     PageRaster grey = *makeRaster(s.width, s.height, 255);
-    const PageSurface view{const_cast<uint8_t*>(s.bgr.data()), s.bgr.size(), s.width, s.height};
-    toGrey(view, grey);
+    failed(state, toGrey(viewOf(s), grey));
     return grey;
 }
 
@@ -33,18 +46,17 @@ PageRaster copyOf(const PageRaster& r) {
     return c;
 }
 
-PageRaster halftonedPage(Workload workload) {
-    PageRaster page = greyPage(workloadSurface(workload));
-    halftonePage(page, 0, 1);
+PageRaster halftonedPage(benchmark::State& state, Workload workload) {
+    PageRaster page = greyPage(state, workloadSurface(workload));
+    if (!state.error_occurred()) failed(state, halftonePage(page, 0, 1));
     return page;
 }
 
 void Grey(benchmark::State& state, Workload workload) {
     const Surface& s = workloadSurface(workload);
     PageRaster grey = *makeRaster(s.width, s.height, 255);
-    const PageSurface view{const_cast<uint8_t*>(s.bgr.data()), s.bgr.size(), s.width, s.height};
     for (auto _ : state) {
-        toGrey(view, grey);
+        if (failed(state, toGrey(viewOf(s), grey))) break;
         benchmark::DoNotOptimize(grey.pixels.get());
         benchmark::ClobberMemory();
     }
@@ -63,13 +75,13 @@ void ContrastBrightness(benchmark::State& state, Workload workload) {
 // halftonePage works in the page's own buffer, so each pass starts from a fresh copy of the
 // grey page, made outside the timed region.
 void Halftone(benchmark::State& state, Workload workload, uint32_t method) {
-    const PageRaster grey = greyPage(workloadSurface(workload));
+    const PageRaster grey = greyPage(state, workloadSurface(workload));
     PageRaster work = copyOf(grey);
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(work.pixels.get(), grey.pixels.get(), grey.byteCount());
         state.ResumeTiming();
-        halftonePage(work, method, 1);
+        if (failed(state, halftonePage(work, method, 1))) break;
         benchmark::DoNotOptimize(work.pixels.get());
         benchmark::ClobberMemory();
     }
@@ -82,7 +94,7 @@ void ReplacingStage(benchmark::State& state, const PageRaster& input, Stage stag
         state.PauseTiming();
         PageRaster work = copyOf(input);
         state.ResumeTiming();
-        stage(work);
+        if (failed(state, stage(work))) break;
         benchmark::DoNotOptimize(work.pixels.get());
         state.PauseTiming();
         work = PageRaster{};  // freed outside the timed region too
@@ -91,11 +103,12 @@ void ReplacingStage(benchmark::State& state, const PageRaster& input, Stage stag
 }
 
 void Reduce(benchmark::State& state, Workload workload) {
-    ReplacingStage(state, halftonedPage(workload), [](PageRaster& p) { reducePage(p, 2); });
+    ReplacingStage(state, halftonedPage(state, workload),
+                   [](PageRaster& p) { return reducePage(p, 2); });
 }
 
 void Pack(benchmark::State& state, Workload workload) {
-    const PageRaster bw = halftonedPage(workload);
+    const PageRaster bw = halftonedPage(state, workload);
     for (auto _ : state) {
         state.PauseTiming();
         PageRaster work = copyOf(bw);
@@ -110,26 +123,28 @@ void Pack(benchmark::State& state, Workload workload) {
 
 void Scale(benchmark::State& state, Workload workload) {
     // Scale to a 72 mm print width at 203 dpi.
-    ReplacingStage(state, greyPage(workloadSurface(workload)), [](PageRaster& p) {
-        scalePage(p, {2, 575, 10000, 1});
+    ReplacingStage(state, greyPage(state, workloadSurface(workload)), [](PageRaster& p) {
+        return scalePage(p, {2, 575, 10000, 1});
     });
 }
 
 void Turn(benchmark::State& state, Workload workload) {
-    ReplacingStage(state, halftonedPage(workload), [](PageRaster& p) { turnPage(p, 2, 0, 1); });
+    ReplacingStage(state, halftonedPage(state, workload),
+                   [](PageRaster& p) { return turnPage(p, 2, 0, 1); });
 }
 
 void Place(benchmark::State& state, Workload workload) {
-    ReplacingStage(state, halftonedPage(workload),
-                   [](PageRaster& p) { placePage(p, placementOnRaster(p, -15, 0, 0x20)); });
+    ReplacingStage(state, halftonedPage(state, workload),
+                   [](PageRaster& p) { return placePage(p, placementOnRaster(p, -15, 0, 0x20)); });
 }
 
 void Trim(benchmark::State& state, Workload workload) {
-    ReplacingStage(state, halftonedPage(workload), [](PageRaster& p) { trimBlankRows(p, 3); });
+    ReplacingStage(state, halftonedPage(state, workload),
+                   [](PageRaster& p) { return trimBlankRows(p, 3); });
 }
 
 void MirrorInvert(benchmark::State& state, Workload workload) {
-    PageRaster page = halftonedPage(workload);
+    PageRaster page = halftonedPage(state, workload);
     for (auto _ : state) {
         mirrorPage(page, 1);
         invertPage(page);
@@ -142,11 +157,11 @@ void MirrorInvert(benchmark::State& state, Workload workload) {
 // grey conversion, halftoning with the reduction, packing.
 void Chain(benchmark::State& state, Workload workload, uint32_t method) {
     const Surface& s = workloadSurface(workload);
-    const PageSurface view{const_cast<uint8_t*>(s.bgr.data()), s.bgr.size(), s.width, s.height};
     for (auto _ : state) {
         auto grey = makeRaster(s.width, s.height, 255);
-        toGrey(view, *grey);
-        halftonePage(*grey, method, factorOf(workload));
+        if (failed(state, toGrey(viewOf(s), *grey)) ||
+            failed(state, halftonePage(*grey, method, factorOf(workload))))
+            break;
         PackedPage packed = packPage(std::move(*grey));
         benchmark::DoNotOptimize(packed.buffer.get());
     }
