@@ -10,15 +10,20 @@
 #include <unistd.h>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "printerapp/printer_status.h"
 #include "printerapp/raster_picture.h"
 
 namespace {
@@ -209,6 +214,98 @@ void addSettings(pappl_job_t* job, std::vector<std::string>& args) {
     papplJobDeletePrintOptions(options);
 }
 
+// Printer status between jobs. A printer that does not answer (or answers garbage) is not asked
+// again for a while, longer each time, so a silent printer costs one wait now and then.
+struct StatusBackoff {
+    std::chrono::steady_clock::time_point quietUntil{};
+    std::chrono::seconds wait{30};
+};
+std::mutex gStatusLock;
+std::map<int, StatusBackoff> gBackoff;
+
+constexpr auto kPaperPoll = std::chrono::seconds(1);
+constexpr pappl_preason_t kStatusReasons =
+    static_cast<pappl_preason_t>(PAPPL_PREASON_MEDIA_EMPTY | PAPPL_PREASON_MEDIA_LOW |
+                                 PAPPL_PREASON_COVER_OPEN | PAPPL_PREASON_OTHER);
+
+bool answersStatus(pappl_printer_t* printer) {
+    // Only devices that talk back are asked: a file would keep the query as data.
+    const char* uri = papplPrinterGetDeviceURI(printer);
+    return uri && (std::strncmp(uri, "socket://", 9) == 0 || std::strncmp(uri, "usb://", 6) == 0);
+}
+
+std::optional<vem::printerapp::PrinterStatus> queryStatus(pappl_printer_t* printer,
+                                                          pappl_device_t* device) {
+    using vem::printerapp::PrinterLanguage;
+    const int id = papplPrinterGetID(printer);
+    {
+        std::lock_guard<std::mutex> lock(gStatusLock);
+        if (std::chrono::steady_clock::now() < gBackoff[id].quietUntil) return std::nullopt;
+    }
+    const std::string_view query = vem::printerapp::statusQuery(PrinterLanguage::EscPos);
+    std::string answer;
+    if (papplDeviceWrite(device, query.data(), query.size()) >= 0) {
+        papplDeviceFlush(device);
+        char buf[256];
+        while (answer.size() < 1024 &&
+               !vem::printerapp::answerComplete(PrinterLanguage::EscPos, answer)) {
+            const ssize_t n = papplDeviceRead(device, buf, sizeof buf);
+            if (n <= 0) break;
+            answer.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    auto status = vem::printerapp::parseStatus(PrinterLanguage::EscPos, answer);
+    std::lock_guard<std::mutex> lock(gStatusLock);
+    StatusBackoff& b = gBackoff[id];
+    if (status) {
+        b = StatusBackoff{};
+    } else {
+        papplLogPrinter(printer, PAPPL_LOGLEVEL_WARN,
+                        "The printer gave no status (%u bytes); not asked again for %lld s.",
+                        static_cast<unsigned>(answer.size()),
+                        static_cast<long long>(b.wait.count()));
+        b.quietUntil = std::chrono::steady_clock::now() + b.wait;
+        b.wait = std::min(b.wait * 2, std::chrono::seconds(600));
+    }
+    return status;
+}
+
+void showStatus(pappl_printer_t* printer, const vem::printerapp::PrinterStatus& s) {
+    int add = PAPPL_PREASON_NONE;
+    if (s.paperOut) add |= PAPPL_PREASON_MEDIA_EMPTY;
+    if (s.paperLow) add |= PAPPL_PREASON_MEDIA_LOW;
+    if (s.coverOpen) add |= PAPPL_PREASON_COVER_OPEN;
+    if (s.error) add |= PAPPL_PREASON_OTHER;
+    papplPrinterSetReasons(printer, static_cast<pappl_preason_t>(add),
+                           static_cast<pappl_preason_t>(kStatusReasons & ~add));
+}
+
+// Before a job's data goes out: while the printer says its paper is out, its cover is open or it
+// is paused, the job waits; it goes on when the printer is ready, or stops answering.
+bool waitUntilReady(pappl_job_t* job, pappl_device_t* device) {
+    pappl_printer_t* printer = papplJobGetPrinter(job);
+    if (!answersStatus(printer)) return true;
+    bool waited = false;
+    while (auto status = queryStatus(printer, device)) {
+        showStatus(printer, *status);
+        if (!status->paperOut && !status->coverOpen && !status->paused) break;
+        if (!waited) {
+            papplLogJob(
+                job, PAPPL_LOGLEVEL_INFO, "Waiting for the printer: %s.",
+                status->paperOut ? "paper out" : (status->coverOpen ? "cover open" : "paused"));
+            papplJobSetReasons(job, PAPPL_JREASON_PRINTER_STOPPED, PAPPL_JREASON_NONE);
+            waited = true;
+        }
+        if (papplJobIsCanceled(job)) return false;
+        std::this_thread::sleep_for(kPaperPoll);
+    }
+    if (waited) {
+        papplJobSetReasons(job, PAPPL_JREASON_NONE, PAPPL_JREASON_PRINTER_STOPPED);
+        papplLogJob(job, PAPPL_LOGLEVEL_INFO, "The printer is ready again.");
+    }
+    return true;
+}
+
 // Prints the documents through vemprint on the job's printer, as one job, and sends the bytes
 // to the device.
 bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents,
@@ -235,7 +332,7 @@ bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return false;
     }
-    return copyToDevice(job, port, device);
+    return waitUntilReady(job, device) && copyToDevice(job, port, device);
 }
 
 // The documents vemprint reads as they are.
@@ -307,7 +404,7 @@ bool rasterEndJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device)
 }
 
 bool printRaw(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
-    return copyToDevice(job, papplJobGetFilename(job), device);
+    return waitUntilReady(job, device) && copyToDevice(job, papplJobGetFilename(job), device);
 }
 
 bool driverCallback(pappl_system_t*, const char* driverName, const char*, const char*,
@@ -458,8 +555,6 @@ pappl_system_t* systemCallback(int numOptions, cups_option_t* options, void*) {
     papplSystemAddMIMEFilter(system, "application/pdf", kRawFormat, documentFilter, nullptr);
     papplSystemAddMIMEFilter(system, "image/png", kRawFormat, documentFilter, nullptr);
     papplSystemAddMIMEFilter(system, "image/jpeg", kRawFormat, documentFilter, nullptr);
-    papplDeviceAddScheme(kFileScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, nullptr, fileOpen, fileClose,
-                         fileRead, fileWrite, nullptr, nullptr);
     static std::string state;
     state = (gPaths.data / "state").string();
     papplSystemLoadState(system, state.c_str());
@@ -477,7 +572,9 @@ int main(int argc, char* argv[]) {
     gPaths.vemspool = envPath("VEM_PRINTERAPP_VEMSPOOL", VEM_PRINTERAPP_VEMSPOOL);
     gPaths.library = envPath("VEM_PRINTERAPP_LIBRARY", VEM_PRINTERAPP_LIBRARY);
     gPaths.dataFile = envPath("VEM_PRINTERAPP_DATA_FILE", VEM_PRINTERAPP_DATA_FILE);
-    // The add subcommand checks the device URI in this process too.
+    // The framework adds its own schemes (usb, socket, ...) on its first look at the list, and
+    // only when the list is empty: look once before adding ours, or they are never added.
+    papplDeviceIsSupported("socket://localhost");
     papplDeviceAddScheme(kFileScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, nullptr, fileOpen, fileClose,
                          fileRead, fileWrite, nullptr, nullptr);
     return papplMainloop(argc, argv, "1.0", nullptr, static_cast<int>(kModels.size()), driverList(),
