@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string_view>
+
+#include "pictures/picture.h"
 
 namespace vem::print {
 
@@ -16,12 +19,9 @@ constexpr std::size_t kSniffBytes = 1024;
 
 Kind kindOf(std::string_view head) {
     if (head.find("%PDF-") != std::string_view::npos) return Kind::Pdf;
-    const auto starts = [&](std::string_view magic) { return head.starts_with(magic); };
-    if (starts("\x89PNG\r\n\x1a\n") || starts("BM") || starts("\xff\xd8\xff") || starts("GIF87a") ||
-        starts("GIF89a") || starts("P5") || starts("P6")) {
-        return Kind::Picture;
-    }
-    return Kind::Unknown;
+    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(head.data()), head.size());
+    return pictures::detectFormat(bytes) == pictures::PictureFormat::Unknown ? Kind::Unknown
+                                                                             : Kind::Picture;
 }
 
 }  // namespace
