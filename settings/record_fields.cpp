@@ -135,6 +135,14 @@ std::size_t byteSize(const RecordField& f) {
     }
 }
 
+uint16_t readU16(const std::vector<uint8_t>& record, std::size_t offset) {
+    uint16_t v = 0;
+    std::memcpy(&v, record.data() + offset, sizeof v);
+    return v;
+}
+
+}  // namespace
+
 // A whole number in decimal or 0x hex, with an optional minus sign (a leading 0 is not octal).
 std::optional<int64_t> parseNumber(const std::string& text) {
     const std::size_t digits = text.starts_with('-') ? 1 : 0;
@@ -148,14 +156,6 @@ std::optional<int64_t> parseNumber(const std::string& text) {
     if (errno != 0 || *end != '\0') return std::nullopt;
     return n;
 }
-
-uint16_t readU16(const std::vector<uint8_t>& record, std::size_t offset) {
-    uint16_t v = 0;
-    std::memcpy(&v, record.data() + offset, sizeof v);
-    return v;
-}
-
-}  // namespace
 
 std::span<const RecordField> recordFields() {
     return kFields;

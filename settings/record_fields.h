@@ -23,6 +23,10 @@ struct RecordField {
     uint32_t fieldsBit;  // dmFields bit a public field sets; 0 for private fields
 };
 
+// A whole number in decimal or 0x hex, with an optional minus sign; a leading 0 is not octal.
+// Nothing for anything else, or for a number outside 64 bits.
+std::optional<int64_t> parseNumber(const std::string& text);
+
 // Every settable field.
 std::span<const RecordField> recordFields();
 const RecordField* findRecordField(std::string_view name);

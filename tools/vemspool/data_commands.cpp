@@ -1,12 +1,10 @@
 // vemspool commands on printer data values: set-data, get-data, delete-data.
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "settings/record_fields.h"
 #include "tools/vemspool/commands.h"
 #include "tools/vemspool/hex_dump.h"
 
@@ -34,18 +32,11 @@ std::string typeName(uint32_t type) {
     }
 }
 
-// Decimal or 0x hex, as vemprint's --set reads numbers: a leading 0 is not octal.
+// Numbers are read as vemprint's --set reads them: decimal or 0x hex, never octal.
 std::optional<uint32_t> parseDword(const std::string& text) {
-    const bool hex = text.starts_with("0x") || text.starts_with("0X");
-    const std::string digits = hex ? text.substr(2) : text;
-    if (digits.empty() || !std::isxdigit(static_cast<unsigned char>(digits[0]))) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(digits.c_str(), &end, hex ? 16 : 10);
-    if (errno != 0 || *end != '\0' || n > 0xFFFFFFFFull) return std::nullopt;
-    return static_cast<uint32_t>(n);
+    const auto n = parseNumber(text);
+    if (!n || *n < 0 || *n > 0xFFFFFFFFll) return std::nullopt;
+    return static_cast<uint32_t>(*n);
 }
 
 // The bytes a value option stands for, with its type; a usage error when it is malformed.
