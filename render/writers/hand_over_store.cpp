@@ -17,11 +17,9 @@ namespace {
 
 std::u16string handOverName(const JobContext& job, uint16_t pageNumber, uint32_t index) {
     CommandText text;
-    const std::string_view name = text.format("\\page_%04u_jobid_%03u_%u.dat", unsigned{pageNumber},
+    const std::string_view name = text.format("page_%04u_jobid_%03u_%u.dat", unsigned{pageNumber},
                                               unsigned{job.jobId}, index);
-    std::u16string path(job.handOverFolder);
-    path.append(name.begin(), name.end());  // plain ASCII
-    return path;
+    return platform::joinPath(job.handOverFolder, std::u16string(name.begin(), name.end()));
 }
 
 bool writeHandOverFile(const JobContext& job, uint16_t pageNumber,
