@@ -1,7 +1,9 @@
 // Telling the kinds of document apart by their first bytes.
 #include "tools/vemprint/page_source.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -29,9 +31,22 @@ Kind kindOf(std::string_view head) {
 std::unique_ptr<PageSource> openPageSource(const std::string& path, uint64_t& decodeBudget,
                                            std::string& error) {
     std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot read " + path + ": " + (ec ? ec.message() : "no such file");
+        return nullptr;
+    }
+    if (std::filesystem::is_directory(status)) {
+        error = "cannot read " + path + ": it is a folder";
+        return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "cannot read " + path + ": it is not a plain file";
+        return nullptr;
+    }
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        error = "cannot read " + path;
+    if (ec) {
+        error = "cannot read " + path + ": " + ec.message();
         return nullptr;
     }
     if (size == 0) {
@@ -45,7 +60,7 @@ std::unique_ptr<PageSource> openPageSource(const std::string& path, uint64_t& de
     std::string head(kSniffBytes, '\0');
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        error = "cannot read " + path;
+        error = "cannot read " + path + ": " + std::strerror(errno);
         return nullptr;
     }
     head.resize(std::fread(head.data(), 1, head.size(), f));
