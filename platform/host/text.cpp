@@ -118,9 +118,17 @@ void trace(std::u16string_view text) {
     if (debugEnabled()) traceAnsi(toAnsi(text));
 }
 
+// A terminal shows one line per trace: the debugger's "\r\n" becomes "\n", and a text without a
+// line end gets one, so the next trace or message does not run on from it.
 void traceAnsi(std::string_view text) {
     if (!debugEnabled()) return;
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (text.ends_with("\r\n"))
+        text.remove_suffix(2);
+    else if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    std::string line(text);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace vem::platform {
 namespace {
 
@@ -36,3 +38,20 @@ TEST(PlatformText, LinuxUsesUtf8AndReplacesBrokenSequences) {
 
 }  // namespace
 }  // namespace vem::platform
+
+#ifndef _WIN32
+// Trace lines reach a terminal one per line, whatever ending the caller gave them. The test runs in
+// a fresh process, since whether tracing is on is read once per process.
+TEST(PlatformText, TraceLinesEndWithOneLineBreak) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("VEM_DEBUG", "1", 1);
+            vem::platform::traceAnsi("first\r\n");
+            vem::platform::traceAnsi("second");
+            vem::platform::trace(u"third\n");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^first\nsecond\nthird\n$");
+}
+#endif
