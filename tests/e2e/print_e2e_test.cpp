@@ -131,6 +131,27 @@ TEST_F(PrintE2eTest, CopiesFromTheRecord) {
     }
 }
 
+// As with lp: the default printer without -p ($PRINTER first), standard input as "-", -n copies.
+TEST_F(PrintE2eTest, LpHabits) {
+    ASSERT_EQ(system_.vemprint({"-p", "P", "--fit", "none", picture().string()}).exit, 0);
+    const std::string one = system_.port("out.prn");
+    ASSERT_FALSE(one.empty());
+
+    ASSERT_EQ(system_.vemspool({"set-default", "P"}).exit, 0);
+    RunResult r = system_.vemprint({"--fit", "none", "-"}, picture());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(system_.port("out.prn"), one);
+
+    system_.addPrinter("Q", "q.prn");
+    ::setenv("PRINTER", "Q", 1);
+    r = system_.vemprint({"--fit", "none", "-n", "2", picture().string()});
+    ::unsetenv("PRINTER");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const DecodedStream pages = decodePages(kLanguageEscPos, system_, "q.prn");
+    ASSERT_TRUE(pages.ok()) << pages.error;
+    EXPECT_EQ(pages.pages.size(), 2u);
+}
+
 TEST_F(PrintE2eTest, CaptureFileFollowsRecordPrinterCode) {
     const fs::path logs = system_.root() / "c" / "logs";
     ASSERT_EQ(system_.vemspool({"set-data", "P", "LogFolder", "--string", "c:\\logs"}).exit, 0);

@@ -33,13 +33,15 @@ PrintSystem::PrintSystem() {
     fs::copy_file(VEMREND6_PATH, drivers / "libvemrend6.so");
 }
 
-RunResult PrintSystem::run(const std::string& program, std::vector<std::string> args) const {
+RunResult PrintSystem::run(const std::string& program, std::vector<std::string> args,
+                           const fs::path& input) const {
     args.insert(args.begin(), {program, "--root", root().string()});
     const std::string out = (folder() / ".out").string(), err = (folder() / ".err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     // From the temporary folder, so relative file names are the test's own files.
     posix_spawn_file_actions_addchdir_np(&actions, folder().c_str());
     std::vector<char*> argv;
@@ -62,8 +64,8 @@ RunResult PrintSystem::vemspool(std::vector<std::string> args) const {
     return run(VEMSPOOL_PATH, std::move(args));
 }
 
-RunResult PrintSystem::vemprint(std::vector<std::string> args) const {
-    return run(VEMPRINT_PATH, std::move(args));
+RunResult PrintSystem::vemprint(std::vector<std::string> args, const fs::path& input) const {
+    return run(VEMPRINT_PATH, std::move(args), input);
 }
 
 void PrintSystem::addPrinter(const std::string& name, const std::string& portFile) const {

@@ -31,7 +31,9 @@ class PrintSystem {
 
     // The tools run on the temporary root, from the temporary folder.
     RunResult vemspool(std::vector<std::string> args) const;
-    RunResult vemprint(std::vector<std::string> args) const;
+    // `input`, when given, is the program's standard input.
+    RunResult vemprint(std::vector<std::string> args,
+                       const std::filesystem::path& input = {}) const;
 
     // A printer of the driver on a file port under the temporary folder.
     void addPrinter(const std::string& name, const std::string& portFile) const;
@@ -42,7 +44,8 @@ class PrintSystem {
     std::vector<std::string> vmlPageRecords() const;
 
   private:
-    RunResult run(const std::string& program, std::vector<std::string> args) const;
+    RunResult run(const std::string& program, std::vector<std::string> args,
+                  const std::filesystem::path& input = {}) const;
 
     TempRoot temp_;
 };

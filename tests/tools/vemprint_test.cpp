@@ -42,6 +42,15 @@ TEST(VemprintCommandLine, TakesEveryOption) {
     EXPECT_EQ(o->title, "T");
     EXPECT_EQ(o->devmodeFile, "d.bin");
     EXPECT_EQ(o->files, (std::vector<std::string>{"a.png", "-b.pdf"}));
+
+    // lp's habits: no -p (the default printer is chosen later), - for standard input, -n.
+    const auto lp = parse({"-n", "3", "-"}, error);
+    ASSERT_TRUE(lp) << error;
+    EXPECT_EQ(lp->printer, "");
+    EXPECT_EQ(lp->files, std::vector<std::string>{"-"});
+    ASSERT_EQ(lp->changes.size(), 1u);
+    EXPECT_EQ(lp->changes[0].field->name, "dmCopies");
+    EXPECT_EQ(lp->changes[0].number, 3);
 }
 
 TEST(VemprintCommandLine, RefusesBadArguments) {
@@ -49,8 +58,10 @@ TEST(VemprintCommandLine, RefusesBadArguments) {
         std::vector<std::string> args;
         const char* error;
     } cases[] = {
-        {{"a.png"}, "no printer"},
+        {{"-p", "", "a.png"}, "-p needs a printer name"},
         {{"-p", "P"}, "no file"},
+        {{"-p", "P", "-n", "0", "a"}, "-n takes a number of copies"},
+        {{"-p", "P", "-n", "two", "a"}, "-n takes a number of copies"},
         {{"-p", "P", "-p", "Q", "a"}, "more than once"},
         {{"-p", "P", "--fit", "page", "a"}, "--fit takes"},
         {{"-p", "P", "--verbose", "a"}, "unknown option --verbose"},

@@ -32,6 +32,14 @@ struct Parser {
             options.changes.push_back(std::move(*change));
             return true;
         }
+        if (name == "-n") {
+            const auto copies = parseNumber(value);
+            if (!copies || *copies < 1 || *copies > 32767) {
+                return fail("-n takes a number of copies from 1 to 32767");
+            }
+            options.changes.push_back(*parseFieldChange("dmCopies=" + value, error));
+            return true;
+        }
         std::optional<std::string>* slot = nullptr;
         if (name == "--root") slot = &options.root;
         if (name == "-p" || name == "--printer") slot = &printer;
@@ -47,8 +55,8 @@ struct Parser {
 
     bool finish() {
         if (options.help) return true;
-        if (!printer || printer->empty()) return fail("no printer given (-p PRINTER)");
-        options.printer = *printer;
+        if (printer && printer->empty()) return fail("-p needs a printer name");
+        if (printer) options.printer = *printer;
         if (fit && *fit == "none")
             options.fit = Fit::None;
         else if (fit && *fit != "width")
@@ -63,8 +71,8 @@ struct Parser {
 };
 
 bool takesValue(std::string_view name) {
-    return name == "--set" || name == "--root" || name == "-p" || name == "--printer" ||
-           name == "--devmode" || name == "--fit" || name == "--title";
+    return name == "--set" || name == "-n" || name == "--root" || name == "-p" ||
+           name == "--printer" || name == "--devmode" || name == "--fit" || name == "--title";
 }
 
 }  // namespace
@@ -114,13 +122,15 @@ std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::s
 }
 
 const char* usageText() {
-    return "usage: vemprint [--root DIR] -p PRINTER [--set FIELD=VALUE]... [--devmode FILE]\n"
-           "                [--fit width|none] [--title TEXT] FILE...\n"
+    return "usage: vemprint [--root DIR] [-p PRINTER] [-n COPIES] [--set FIELD=VALUE]...\n"
+           "                [--devmode FILE] [--fit width|none] [--title TEXT] FILE...\n"
            "Prints PDF files and pictures (PNG, BMP, JPEG, GIF, PNM) on PRINTER of the host print\n"
            "system under DIR (default $VEM_ROOT, else ${XDG_DATA_HOME:-$HOME/.local/share}/vem)\n"
            "through the printer's installed driver, all files as one job titled TEXT (default: "
            "the\n"
-           "first file's name).\n\n"
+           "first file's name). FILE - is standard input. Without -p the job goes to $PRINTER,\n"
+           "else $LPDEST, else the print system's default printer (vemspool set-default).\n\n"
+           "  -n COPIES          prints COPIES copies (the same as --set dmCopies=COPIES)\n"
            "  --set FIELD=VALUE  changes one field of the job's settings record, which starts as\n"
            "                     the printer's default record: any private field by its name\n"
            "                     (ditherMethod=3, languageIndex=2, caContrast=20,\n"

@@ -21,7 +21,7 @@ enum class Fit { Width, None };
 
 struct PrintOptions {
     std::optional<std::string> root;
-    std::string printer;
+    std::string printer;  // empty when -p is not given: main chooses the default printer
     std::vector<FieldChange> changes;  // in the order given; a later one wins
     std::optional<std::string> devmodeFile;
     Fit fit = Fit::Width;
@@ -31,8 +31,8 @@ struct PrintOptions {
 };
 
 // Parses the arguments after the program name. Options take their value as the next argument or
-// after "="; "--" ends the options. Nothing, with `error` set, for an unknown or repeated option
-// (only --set repeats), a missing value, a bad --set, or no printer or file.
+// after "="; "--" ends the options; "-" is standard input. Nothing, with `error` set, for an
+// unknown or repeated option (only --set repeats), a missing value, a bad --set or -n, or no file.
 std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::string& error);
 
 // The text --help prints.

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "tools/vemprint/command_line.h"
 #include "tools/vemprint/huge_pages.h"
+#include "tools/vemprint/lp_habits.h"
 #include "tools/vemprint/print_job.h"
 
 namespace {
@@ -25,7 +26,7 @@ int report(int status, const std::string& message) {
 int run(int argc, char** argv) {
     std::span<char* const> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
     std::string error;
-    const auto options = parseCommandLine(args, error);
+    auto options = parseCommandLine(args, error);
     if (!options) return report(kExitUsage, error + " (see vemprint --help)");
     if (options->help) {
         std::fputs(usageText(), stdout);
@@ -35,7 +36,15 @@ int run(int argc, char** argv) {
         // The driver finds the print system's folders through VEM_ROOT, as vemspool sets it.
         setenv("VEM_ROOT", std::filesystem::absolute(*options->root).c_str(), 1);
     }
-    const JobOutcome outcome = printJob(*options, vem::platform::hostRoot());
+    const auto root = vem::platform::hostRoot();
+    if (options->printer.empty()) {
+        const auto printer = defaultPrinter(root, error);
+        if (!printer) return report(kExitUsage, error);
+        options->printer = *printer;
+    }
+    StandardInput standardInput;
+    if (!standardInput.take(*options, error)) return report(kExitFailure, error);
+    const JobOutcome outcome = printJob(*options, root);
     if (outcome.exitStatus != kExitOk) return report(outcome.exitStatus, outcome.message);
     if (!outcome.notice.empty()) report(kExitOk, outcome.notice);
     return kExitOk;
