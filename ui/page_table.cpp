@@ -1,7 +1,10 @@
-// The sheets' page table, and the placeholder procedures of pages still to be built.
+// The sheets' page table, the placeholder procedures of pages still to be built, and storing the
+// document pages' working settings.
 #include "ui/page_table.h"
 
+#include "ui/pages/working_settings.h"
 #include "ui/sheet_context.h"
+#include "ui/sheet_platform.h"
 
 namespace vem {
 
@@ -25,9 +28,12 @@ INT_PTR placeholderPage(HWND window, UINT message, LPARAM lParam, HWND SheetCont
 
 }  // namespace
 
+#ifndef _WIN32
+// The Linux build has no dialogs; on Windows these pages come from ui/win32/pages.
 INT_PTR CALLBACK PageSetupPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::pageSetupWindow);
 }
+#endif
 INT_PTR CALLBACK GraphicsPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::graphicsWindow);
 }
@@ -63,6 +69,17 @@ const std::array<SheetPage, 2>& devicePages() {
     return pages;
 }
 
-void StorePageSettings(SheetContext&) {}
+void StorePageSettings(SheetContext& context) {
+    // Only the document sheet has working settings, loaded by its first page when that page
+    // starts; without it there is nothing of this sheet's to store.
+    if ((context.sheetFlags & kSheetDocument) == 0 || !context.pageSetupWindow) return;
+    // The first page reads its controls into the working settings before they are stored.
+    notifyApply(context.pageSetupWindow);
+    const SheetView view = sheetViewOf(context, context.printer.get());
+    WorkingSettings& working = documentWorkingSettings();
+    storeWorkingSettings(working, view);
+    // The point-of-sale values were loaded only if their page was ever shown.
+    if (context.posWindow) storePosSettings(working, context.settings);
+}
 
 }  // namespace vem

@@ -1,0 +1,70 @@
+// What the Windows pages share: moving the page logic's values into dialog controls and back,
+// the texts of the library's string table, the unit labels and drawing a stock preview.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "settings/device_data.h"
+#include "settings/paper_stock.h"
+#include "ui/pages/page_lists.h"
+#include "ui/pages/units.h"
+
+namespace vem::win32 {
+
+// A page's state, kept in the dialog's DWLP_USER slot from WM_INITDIALOG to WM_NCDESTROY.
+template <typename State>
+State* pageState(HWND dialog) {
+    return reinterpret_cast<State*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+// The text of a string id in the user's language, from the library's string table; the English
+// table of the pages when the library has none for it.
+std::u16string pageString(uint32_t id);
+// `format` with its one "%ws" replaced by `name`.
+std::u16string withName(std::u16string_view format, std::u16string_view name);
+
+std::u16string controlText(HWND dialog, int id);
+void setControlText(HWND dialog, int id, std::u16string_view text);
+
+// A drop-down list with the items of `list` (item data: the item's index) and its selection.
+void fillComboBox(HWND dialog, int id, const ListControl& list);
+int comboSelection(HWND dialog, int id);
+
+bool isChecked(HWND dialog, int id);
+void setChecked(HWND dialog, int id, bool checked);
+void enableControl(HWND dialog, int id, bool enabled);
+void showControl(HWND dialog, int id, bool shown);
+
+// An up-down control's range (the page writes its edit itself, so no buddy integer).
+void setSpinRange(HWND dialog, int id, SpinRange range);
+
+// The unit labels of the dialog that exist show "mm", "cm" or "inch".
+void setUnitLabels(HWND dialog, MeasureUnit unit);
+
+// What a stock preview frame shows; without a stock the frame is left blank.
+struct StockPreview {
+    PaperStock stock{};
+    int highlight = 0;
+    int angle = 0;
+    bool mirror = false;
+    bool negative = false;
+};
+
+// Draws an owner-drawn preview frame over its whole area. The frame draws itself whenever it
+// is painted, so the preview survives the frame's own repaint.
+void drawStockPreview(const DRAWITEMSTRUCT& item, const StockPreview* preview,
+                      const DeviceData& device);
+// Asks the frame control `id` to draw itself again.
+void redrawControl(HWND dialog, int id);
+
+// Posts the dialog a WM_COMMAND with that control id and notification code.
+void postCommand(HWND dialog, int id, int code);
+
+// The notification code the pages post to themselves once their controls are filled.
+inline constexpr int kPageReadyCode = 0x401;
+
+}  // namespace vem::win32
