@@ -62,7 +62,9 @@ std::optional<PaperStock> requestedStock(const std::vector<PaperStock>& list, co
     return std::nullopt;
 }
 
-// The stock of the paper loaded in the printer, else entry 0 as it is stored.
+// The stock of the paper loaded in the printer, else entry 0. Entry 0 is the custom paper and is
+// numbered as such: the number stored with it is whatever it was last given (0 in a list fresh
+// from the model), and a record asking for the custom paper must get 256 back, not that.
 PaperStock installedStock(platform::Printer& printer, const std::vector<PaperStock>& list) {
     InstalledPaper installed{};
     if (ReadInstalledPaper(printer, installed)) {
@@ -73,7 +75,7 @@ PaperStock installedStock(platform::Printer& printer, const std::vector<PaperSto
             }
         }
     }
-    return list.front();
+    return numbered(list, 0, kCustomPaperNumber);
 }
 
 void takeStock(const PaperStock& stock, DEVMODEW& out, PaperGeometry* geometry) {

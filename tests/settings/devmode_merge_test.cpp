@@ -8,9 +8,9 @@
 #include "settings/document_settings.h"
 #include "settings/paper_stocks.h"
 #include "settings/text.h"
+#include "tests/doubles/memory_printer.h"
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/hex_compare.h"
-#include "tests/doubles/memory_printer.h"
 
 namespace vem {
 namespace {
@@ -269,13 +269,20 @@ TEST(MergeDevmode, PaperIsACustomSizeOrAStock) {
              setPaper(m.incoming.dm, DM_PAPERSIZE | DM_FORMNAME, 256, 500, 600, u"USER");
          },
          0, 256, 500, u"USER", 50000},
-        {"entry 0 keeps its stored number",
+        {"entry 0 is the custom paper whatever number it stored",
          [](Merge& m) {
              m.stocks[0].stockNumber = 0;
              m.storeStocks();
              setPaper(m.incoming.dm, DM_FORMNAME, 0, 500, 600, u"nothing like it");
          },
-         0, 0, 720, u"USER", 72000},
+         0, 256, 500, u"USER", 50000},
+        {"the stored custom paper asked for by number and name, nothing installed",
+         [](Merge& m) {
+             m.stocks[0].stockNumber = 0;
+             m.storeStocks();
+             setPaper(m.incoming.dm, DM_PAPERSIZE | DM_FORMNAME, 256, 500, 600, u"USER");
+         },
+         0, 256, 500, u"USER", 50000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
