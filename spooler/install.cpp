@@ -13,11 +13,11 @@ namespace vem::platform {
 namespace {
 
 // Runs one operation on the store under the host root; a failure is traced and its code
-// returned.
+// returned. Only the calls that install may set up a new print system.
 template <typename Operation>
-uint32_t withStore(Operation operation) {
+uint32_t withStore(Operation operation, host::StoreOpening opening = host::StoreOpening::Existing) {
     host::Status status;
-    auto store = host::Store::open(hostRoot(), status);
+    auto store = host::Store::open(hostRoot(), status, opening);
     if (store) status = operation(*store);
     if (!status.ok()) traceAnsi(status.message() + "\n");
     return status.code();
@@ -33,12 +33,14 @@ std::optional<std::u16string> printerDriverDirectory(std::u16string_view environ
     }
     // Opening the store first makes sure the root is there and is the user's alone.
     std::filesystem::path directory;
-    const uint32_t code = withStore([&](host::Store& store) -> host::Status {
-        directory = host::driverDirectory(store.root(), *known);
-        if (createDirectoriesNative(directory)) return {};
-        return host::Status::failure(kErrorAccessDenied, "printerDriverDirectory", "driver",
-                                     "cannot create the folder " + directory.string());
-    });
+    const uint32_t code = withStore(
+        [&](host::Store& store) -> host::Status {
+            directory = host::driverDirectory(store.root(), *known);
+            if (createDirectoriesNative(directory)) return {};
+            return host::Status::failure(kErrorAccessDenied, "printerDriverDirectory", "driver",
+                                         "cannot create the folder " + directory.string());
+        },
+        host::StoreOpening::CreateIfMissing);
     if (code != kErrorSuccess) {
         setLastError(code);
         return std::nullopt;
@@ -48,7 +50,8 @@ std::optional<std::u16string> printerDriverDirectory(std::u16string_view environ
 
 uint32_t addPrinterDriver(const DriverInfo& driver) {
     return withStore(
-        [&](host::Store& store) { return host::registerDriverAndUpgrade(store, driver); });
+        [&](host::Store& store) { return host::registerDriverAndUpgrade(store, driver); },
+        host::StoreOpening::CreateIfMissing);
 }
 
 std::vector<PrinterInfo> enumPrinters() {
@@ -61,7 +64,8 @@ std::vector<PrinterInfo> enumPrinters() {
 
 uint32_t addPrinter(const PrinterInfo& printer) {
     return withStore(
-        [&](host::Store& store) { return host::addPrinterAndInitialize(store, printer); });
+        [&](host::Store& store) { return host::addPrinterAndInitialize(store, printer); },
+        host::StoreOpening::CreateIfMissing);
 }
 
 bool setDefaultPrinter(std::u16string_view name) {

@@ -177,18 +177,30 @@ bool Row::isNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-std::unique_ptr<Store> Store::open(const fs::path& root, Status& status) {
+std::unique_ptr<Store> Store::open(const fs::path& root, Status& status, StoreOpening opening) {
     if (root.empty()) {
         status = Status::failure(kErrorFileNotFound, __func__, "store", hostRootProblem());
         return nullptr;
     }
+    const fs::path file = root / "spool.db";
+    const auto missing = [&](const fs::path& path) {
+        std::error_code error;
+        return opening == StoreOpening::Existing && !fs::exists(fs::symlink_status(path, error));
+    };
+    const auto noPrintSystem = [&] {
+        status = Status::failure(kErrorFileNotFound, __func__, "store",
+                                 "no print system at " + root.string() +
+                                     ": install a driver first (vemspool install-driver)");
+        return nullptr;
+    };
+    if (missing(root)) return noPrintSystem();
     if (!createDirectoriesNative(root)) {
         status = Status::failure(kErrorAccessDenied, __func__, "store",
                                  "cannot create the folder " + root.string());
         return nullptr;
     }
     if (status = checkPrivateFolder(root); !status.ok()) return nullptr;
-    const fs::path file = root / "spool.db";
+    if (missing(file)) return noPrintSystem();
     // The store is made by us, for us alone; SQLite would make it readable by all and follow a
     // link planted in its place. An empty file is an empty database.
     if (File made = File::openNative(file, FileMode::CreateNew);

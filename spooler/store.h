@@ -71,10 +71,17 @@ class Row {
     sqlite3_stmt* statement_;
 };
 
+// Whether opening a store may make one. Only installing a driver or adding a printer sets up a
+// print system; everything else on a root without a store fails, so a mistyped root is reported
+// instead of quietly becoming a new, empty print system.
+enum class StoreOpening { Existing, CreateIfMissing };
+
 class Store {
   public:
-    // Opens <root>/spool.db, creating the root folder and the store when they are missing.
-    static std::unique_ptr<Store> open(const std::filesystem::path& root, Status& status);
+    // Opens <root>/spool.db; with CreateIfMissing the root folder and the store are made when
+    // they are missing, otherwise a missing one fails with kErrorFileNotFound.
+    static std::unique_ptr<Store> open(const std::filesystem::path& root, Status& status,
+                                       StoreOpening opening = StoreOpening::Existing);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

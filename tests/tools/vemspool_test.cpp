@@ -179,6 +179,32 @@ TEST_F(VemspoolTest, FailuresExitOneWithOneLine) {
     EXPECT_NE(corrupt.err.find("damaged"), std::string::npos) << corrupt.err;
 }
 
+// A mistyped root is reported, not made into a new, empty print system.
+TEST_F(VemspoolTest, OnlyInstallingSetsUpARoot) {
+    write("job.bin", "bytes");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"printers"},
+                                               {"jobs", "P"},
+                                               {"get-data", "P", "FORMS"},
+                                               {"send", "P", "job.bin"},
+                                               {"set-port", "LPT1:", "out.prn"}}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.exit, 1) << args[0];
+        EXPECT_EQ(r.err, "vemspool: store: no print system at " + temp_.root().string() +
+                             ": install a driver first (vemspool install-driver)\n")
+            << args[0];
+        EXPECT_FALSE(fs::exists(temp_.root())) << args[0];
+    }
+    // A root folder made by hand but holding no store is no print system either.
+    fs::create_directories(temp_.root());
+    fs::permissions(temp_.root(), fs::perms::owner_all);
+    EXPECT_EQ(run({"printers"}).exit, 1);
+    EXPECT_FALSE(fs::exists(temp_.root() / "spool.db"));
+
+    installPrinter();
+    EXPECT_EQ(run({"printers"}).exit, 0);
+}
+
 TEST_F(VemspoolTest, EveryCommandHasHelp) {
     const Result overview = run({"--help"});
     EXPECT_EQ(overview.exit, 0);

@@ -6,9 +6,10 @@ namespace vem::spool {
 
 using platform::host::Status;
 
-std::unique_ptr<platform::host::Store> openStore(const std::filesystem::path& root) {
+std::unique_ptr<platform::host::Store> openStore(const std::filesystem::path& root,
+                                                 platform::host::StoreOpening opening) {
     Status status;
-    auto store = platform::host::Store::open(root, status);
+    auto store = platform::host::Store::open(root, status, opening);
     if (!store) fail(status.message());
     return store;
 }

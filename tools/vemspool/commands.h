@@ -39,8 +39,11 @@ int fail(std::string_view message);
 // Reports a usage error of the running command; returns kExitUsage.
 int usageError(std::string_view message);
 
-// The store under root, or nothing after reporting why.
-std::unique_ptr<platform::host::Store> openStore(const std::filesystem::path& root);
+// The store under root, or nothing after reporting why. Only the commands that set up a print
+// system pass CreateIfMissing.
+std::unique_ptr<platform::host::Store> openStore(
+    const std::filesystem::path& root,
+    platform::host::StoreOpening opening = platform::host::StoreOpening::Existing);
 // The printer of that name, or nothing after reporting why.
 std::unique_ptr<platform::host::HostPrinter> openNamedPrinter(const std::filesystem::path& root,
                                                               std::string_view name);

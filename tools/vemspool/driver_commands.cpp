@@ -68,7 +68,7 @@ int installDriver(const Arguments& args, const fs::path& root) {
     for (const char* required : {"--driver", "--data", "--config"}) {
         if (!args.has(required)) return usageError(std::string(required) + " is missing");
     }
-    auto store = openStore(root);
+    auto store = openStore(root, platform::host::StoreOpening::CreateIfMissing);
     if (!store) return kExitFailure;
     const fs::path directory = platform::host::driverDirectory(root, *environment);
     if (!platform::createDirectoriesNative(directory)) {

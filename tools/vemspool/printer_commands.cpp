@@ -28,7 +28,7 @@ int addPrinter(const Arguments& args, const fs::path& root) {
     const auto driver = name ? nameArgument(args.value("--driver"), "the driver name") : name;
     const auto portName = driver ? nameArgument(port, "the port") : driver;
     if (!portName) return kExitFailure;
-    auto store = openStore(root);
+    auto store = openStore(root, platform::host::StoreOpening::CreateIfMissing);
     if (!store) return kExitFailure;
     platform::PrinterInfo printer;
     printer.name = *name;
