@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Pictures of the document property sheet under Xvfb, in English and Korean: the x64 build's
+# sheet is opened through DocumentPropertiesW with DM_IN_PROMPT against Wine's spooler, and each
+# page (plus the Edit Paper dialog) is saved as PNG into <win64 build>/page-screenshots.
+# Usage: scripts/pages-screenshots.sh   (VEM_WIN64_BUILD: build folder, default build/win64)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+win64=${VEM_WIN64_BUILD:-build/win64}
+jobs=${VEM_JOBS:-4}
+
+step() {
+    local name=$1 start=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    echo "== $name: $((SECONDS - start)) s"
+}
+
+build() {
+    [[ -f $win64/build.ninja ]] || cmake --preset win64 -B "$win64" >/dev/null
+    cmake --build "$win64" -j "$jobs" --target page_sheet_shots vemrend6 vemrend6ui vem_device_data
+}
+
+work=$(mktemp -d /tmp/vem-page-shots.XXXXXX)
+out=$root/$win64/page-screenshots
+xvfb_pid=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export WINEDEBUG=-all WINEARCH=win64 CUPS_SERVER=/nonexistent/cups.sock
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+start_display() {
+    export DISPLAY=:${VEM_XVFB_DISPLAY:-94}
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 1
+}
+
+new_prefix() {
+    export WINEPREFIX=$work/prefix
+    wineserver -w 2>/dev/null || true
+    wineserver -p </dev/null >/dev/null 2>&1 || true
+    wine wineboot -i </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        </dev/null >/dev/null 2>&1
+    # GDI+ draws the previews in Arial; the Korean dialogs need a face with Hangul.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ \
+        /d 'Liberation Sans' /f </dev/null >/dev/null 2>&1
+    local face
+    for face in Gulim 굴림 'Malgun Gothic' Tahoma; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+            /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
+    done
+}
+
+shots() {
+    local lang=$1 tag=${1%%_*} pid
+    (cd "$work" && LANG=$lang LC_ALL=$lang wine explorer /desktop=pages,1024x768 \
+        "$root/$win64/tests/windows/page_sheet_shots.exe" "Z:${work//\//\\}" "$tag" \
+        </dev/null) &
+    pid=$!
+    wait "$pid"
+    wineserver -w 2>/dev/null || true
+    local bmp
+    for bmp in "$work"/*-"$tag".bmp; do
+        convert "$bmp" "$out/$(basename "${bmp%.bmp}").png"
+        echo "screenshot: $out/$(basename "${bmp%.bmp}").png"
+    done
+}
+
+mkdir -p "$out"
+step "build $win64" build
+step "start Xvfb" start_display
+step "Wine prefix" new_prefix
+step "screenshots in English" shots en_US.UTF-8
+step "screenshots in Korean" shots ko_KR.UTF-8
