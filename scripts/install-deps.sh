@@ -5,15 +5,15 @@ set -euo pipefail
 
 host_pkgs=(build-essential cmake ninja-build ccache pkg-config python3 git
            libgtest-dev libgmock-dev libsqlite3-dev zlib1g-dev rapidjson-dev
-           libpoppler-cpp-dev libpng-dev libjpeg62-turbo-dev libgif-dev libcairo2-dev)
+           libpoppler-cpp-dev libpng-dev libjpeg62-turbo-dev libgif-dev libcairo2-dev libpappl-dev)
 windows_pkgs=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine wine64)
 fuzz_pkgs=(clang libclang-rt-14-dev)
 check_pkgs=(clang-format)
 bench_pkgs=(libbenchmark-dev)
 # Setup program: screenshots of its windows under Xvfb (Chinese needs a CJK font).
 setup_pkgs=(xvfb imagemagick fonts-wqy-microhei fonts-liberation fonts-wine)
-# Printer application: the IPP framework it is built on, and CUPS for its queue test.
-printerapp_pkgs=(libpappl-dev cups cups-client)
+# Printer application (its framework, PAPPL, is a host package): CUPS for a queue in front of it.
+printerapp_pkgs=(cups cups-client)
 
 want=()
 for group in "${@:-host}"; do
