@@ -208,6 +208,17 @@ Status HostPrinter::releaseJob(int64_t jobId) {
     return deliverAndFinish(jobId, job.size, job.pages);
 }
 
+Status HostPrinter::retryJob(int64_t jobId) {
+    JobRecord job;
+    if (Status s = heldOrFailedJob(jobId, false, job); !s.ok()) return s;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(spoolFile(store_->root(), jobId), ec))) {
+        return Status::failure(kErrorFileNotFound, __func__, "job",
+                               "the bytes of job " + std::to_string(jobId) + " are no longer kept");
+    }
+    return deliverAndFinish(jobId, job.size, job.pages);
+}
+
 Status HostPrinter::cancelJob(int64_t jobId) {
     JobRecord job;
     if (Status s = heldOrFailedJob(jobId, false, job); !s.ok()) return s;

@@ -88,9 +88,8 @@ Status updateJob(Store& store, int64_t jobId, std::string_view status, uint64_t 
 
 namespace {
 
-constexpr const char* kSelectJob =
-    "SELECT id, document, data_type, size, pages, status, reason, submitted, finished "
-    "FROM jobs WHERE printer_id = ? ";
+#define VEM_JOB_COLUMNS "id, document, data_type, size, pages, status, reason, submitted, finished"
+constexpr const char* kSelectJob = "SELECT " VEM_JOB_COLUMNS " FROM jobs WHERE printer_id = ? ";
 
 JobRecord jobOf(const Row& row) {
     JobRecord j;
@@ -119,6 +118,47 @@ Status listJobs(Store& store, int64_t printerId, std::vector<JobRecord>& jobs) {
     if (Status s = failAbandoned(store, printerId); !s.ok()) return s;
     return store.run(std::string(kSelectJob) + "ORDER BY id", {printerId},
                      [&](const Row& row) { jobs.push_back(jobOf(row)); });
+}
+
+Status listAllJobs(Store& store, std::vector<PrinterJob>& jobs) {
+    jobs.clear();
+    std::vector<int64_t> printers;
+    Status s = store.run("SELECT id FROM printers", {},
+                         [&](const Row& row) { printers.push_back(row.integer(0)); });
+    for (int64_t printerId : printers) {
+        if (s.ok()) s = failAbandoned(store, printerId);
+    }
+    if (!s.ok()) return s;
+    // The job's columns come first, so jobOf reads them where it always does.
+    return store.run("SELECT " VEM_JOB_COLUMNS
+                     ", (SELECT name FROM printers "
+                     "WHERE printers.id = jobs.printer_id) AS printer FROM jobs "
+                     "ORDER BY printer, id",
+                     {}, [&](const Row& row) {
+                         jobs.push_back({row.text(9), jobOf(row)});
+                     });
+}
+
+Status purgeJobs(Store& store, std::optional<int64_t> printerId, std::size_t& removed) {
+    removed = 0;
+    std::vector<int64_t> ids;
+    const Param printer = printerId ? Param(*printerId) : Param(nullptr);
+    Status s = store.transaction([&] {
+        ids.clear();
+        constexpr const char* kEnded =
+            "status IN ('printed', 'failed', 'cancelled') AND (?1 IS NULL OR printer_id = ?1)";
+        Status t = store.run(std::string("SELECT id FROM jobs WHERE ") + kEnded, {printer},
+                             [&](const Row& row) { ids.push_back(row.integer(0)); });
+        if (t.ok()) t = store.run(std::string("DELETE FROM jobs WHERE ") + kEnded, {printer});
+        return t;
+    });
+    if (!s.ok()) return s;
+    removed = ids.size();
+    for (int64_t id : ids) {
+        std::error_code ec;
+        std::filesystem::remove(spoolFile(store.root(), id), ec);
+    }
+    return {};
 }
 
 }  // namespace vem::platform::host

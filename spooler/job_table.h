@@ -52,4 +52,19 @@ Status findJob(Store& store, int64_t printerId, int64_t jobId, std::optional<Job
 // is marked failed first: it will never be finished.
 Status listJobs(Store& store, int64_t printerId, std::vector<JobRecord>& jobs);
 
+// A job with the name of its printer, as a list of every printer's jobs gives it.
+struct PrinterJob {
+    std::string printer;
+    JobRecord job;
+};
+
+// Every printer's jobs, by printer name, each printer's oldest first; abandoned jobs are marked
+// failed first, as listJobs does.
+Status listAllJobs(Store& store, std::vector<PrinterJob>& jobs);
+
+// Removes the ended jobs (printed, failed, cancelled) of the printer, or of every printer when
+// printerId is nothing, with their spool files. Held jobs and jobs still under way stay.
+// `removed` is how many went.
+Status purgeJobs(Store& store, std::optional<int64_t> printerId, std::size_t& removed);
+
 }  // namespace vem::platform::host

@@ -16,6 +16,7 @@ namespace vem::test {
 namespace {
 
 namespace fs = std::filesystem;
+namespace host = platform::host;
 
 struct Result {
     int exit = -1;
@@ -205,12 +206,54 @@ TEST_F(VemspoolTest, OnlyInstallingSetsUpARoot) {
     EXPECT_EQ(run({"printers"}).exit, 0);
 }
 
+TEST_F(VemspoolTest, JobsAreListedRetriedAndPurgedAcrossPrinters) {
+    installPrinter();
+    ASSERT_EQ(
+        run({"add-printer", "Q", "--driver", "Kalto KTL-PR100", "--port", "./later/q.prn"}).exit,
+        0);
+    write("job.bin", "bytes");
+    EXPECT_EQ(run({"send", "Q", "job.bin"}).exit, 1);
+    EXPECT_EQ(run({"send", "Q", "job.bin", "--title", "kept"}).exit, 1);
+    EXPECT_EQ(run({"send", "P", "job.bin"}).exit, 0);
+    {
+        // A held job: only a driver's refusal makes one, so the record is set by hand.
+        host::Status status;
+        auto store = host::Store::open(temp_.root(), status);
+        ASSERT_TRUE(store) << status.message();
+        ASSERT_TRUE(
+            store->run("UPDATE jobs SET status = 'held', reason = '' WHERE id = 2", {}).ok());
+    }
+    const std::string all = run({"jobs"}).out;
+    EXPECT_TRUE(all.starts_with("P\t3\tjob.bin\t5\tprinted\nQ\t1\tjob.bin\t5\tfailed\t")) << all;
+    EXPECT_NE(all.find("\nQ\t2\tkept\t5\theld\n"), std::string::npos) << all;
+
+    // Retrying needs a failed or held job whose bytes are still kept.
+    EXPECT_EQ(run({"retry", "P", "3"}).exit, 1);
+    EXPECT_EQ(run({"retry", "Q", "9"}).exit, 1);
+    EXPECT_EQ(run({"retry", "Q", "x"}).exit, 2);
+    EXPECT_EQ(run({"retry", "Q", "1"}).exit, 1);  // the port's folder is still missing
+    fs::create_directories(path("later"));
+    const Result retried = run({"retry", "Q", "1"});
+    EXPECT_EQ(retried.exit, 0) << retried.err;
+    EXPECT_EQ(retried.out, "job 1 printed\n");
+    EXPECT_EQ(read("later/q.prn"), "bytes");
+    EXPECT_FALSE(fs::exists(temp_.root() / "spool" / "1"));
+
+    EXPECT_EQ(run({"purge", "Q"}).out, "1 job removed\n");
+    EXPECT_EQ(run({"jobs", "P"}).out, "3\tjob.bin\t5\tprinted\n");
+    EXPECT_EQ(run({"purge"}).out, "1 job removed\n");
+    EXPECT_EQ(run({"jobs"}).out, "Q\t2\tkept\t5\theld\n");
+    EXPECT_TRUE(fs::exists(temp_.root() / "spool" / "2"));
+    EXPECT_EQ(run({"purge", "Nobody"}).exit, 1);
+}
+
 TEST_F(VemspoolTest, EveryCommandHasHelp) {
     const Result overview = run({"--help"});
     EXPECT_EQ(overview.exit, 0);
-    for (const char* command : {"install-driver", "add-printer", "printers", "delete-printer",
-                                "set-default", "set-port", "set-data", "get-data", "delete-data",
-                                "send", "jobs", "caps", "hold-mismatched", "release", "cancel"}) {
+    for (const char* command :
+         {"install-driver", "add-printer", "printers", "delete-printer", "set-default", "set-port",
+          "set-data", "get-data", "delete-data", "send", "jobs", "caps", "hold-mismatched",
+          "release", "cancel", "retry", "purge"}) {
         EXPECT_NE(overview.out.find(std::string("\n  ") + command), std::string::npos) << command;
         const Result help = run({command, "--help"});
         EXPECT_EQ(help.exit, 0) << command;

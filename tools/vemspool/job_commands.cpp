@@ -1,4 +1,5 @@
-// vemspool commands on jobs: send a file as a RAW job, list a printer's jobs.
+// vemspool commands on jobs: send a file as a RAW job, list, release, cancel, retry and purge
+// jobs.
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
@@ -64,18 +65,48 @@ int send(const Arguments& args, const fs::path& root) {
     return kExitOk;
 }
 
+// One job a line; `printer` leads the line when the list covers every printer.
+void printJob(const platform::host::JobRecord& j, const std::string* printer) {
+    if (printer) std::printf("%s\t", printable(*printer).c_str());
+    std::printf("%" PRId64 "\t%s\t%" PRIu64 "\t%s%s%s\n", j.id, printable(j.document).c_str(),
+                j.size, j.status.c_str(), j.reason.empty() ? "" : "\t",
+                printable(j.reason).c_str());
+}
+
 int listJobs(const Arguments& args, const fs::path& root) {
+    if (args.positional.empty()) {
+        auto store = openStore(root);
+        if (!store) return kExitFailure;
+        std::vector<platform::host::PrinterJob> jobs;
+        if (auto s = platform::host::listAllJobs(*store, jobs); !s.ok()) return report(s);
+        for (const auto& j : jobs) printJob(j.job, &j.printer);
+        return kExitOk;
+    }
     auto printer = openNamedPrinter(root, args.positional[0]);
     if (!printer) return kExitFailure;
     std::vector<platform::host::JobRecord> jobs;
     if (auto s = platform::host::listJobs(printer->store(), printer->id(), jobs); !s.ok()) {
         return report(s);
     }
-    for (const auto& j : jobs) {
-        std::printf("%" PRId64 "\t%s\t%" PRIu64 "\t%s%s%s\n", j.id, printable(j.document).c_str(),
-                    j.size, j.status.c_str(), j.reason.empty() ? "" : "\t",
-                    printable(j.reason).c_str());
+    for (const auto& j : jobs) printJob(j, nullptr);
+    return kExitOk;
+}
+
+int purgeJobs(const Arguments& args, const fs::path& root) {
+    std::unique_ptr<platform::host::HostPrinter> printer;
+    std::unique_ptr<platform::host::Store> store;
+    if (!args.positional.empty()) {
+        printer = openNamedPrinter(root, args.positional[0]);
+        if (!printer) return kExitFailure;
+    } else if (store = openStore(root); !store) {
+        return kExitFailure;
     }
+    std::size_t removed = 0;
+    const auto s = platform::host::purgeJobs(
+        printer ? printer->store() : *store,
+        printer ? std::optional<int64_t>(printer->id()) : std::nullopt, removed);
+    if (!s.ok()) return report(s);
+    std::printf("%zu job%s removed\n", removed, removed == 1 ? "" : "s");
     return kExitOk;
 }
 
@@ -109,6 +140,10 @@ int cancelJob(const Arguments& args, const fs::path& root) {
     return changeJob(args, root, "cancelled", &platform::host::HostPrinter::cancelJob);
 }
 
+int retryJob(const Arguments& args, const fs::path& root) {
+    return changeJob(args, root, "printed", &platform::host::HostPrinter::retryJob);
+}
+
 constexpr OptionSpec kSendOptions[] = {{"--title", true}};
 
 constexpr Command kCommands[] = {
@@ -119,12 +154,13 @@ constexpr Command kCommands[] = {
      "(default 30000).",
      kSendOptions, 2, 2, send},
     {"jobs",
-     "PRINTER",
+     "[PRINTER]",
      "Lists the printer's jobs, one a line: id, title, size in bytes, status (spooling,\n"
      "printing, printed, failed, held, cancelled) and for a failed or held job the reason,\n"
-     "separated by tabs.",
+     "separated by tabs. Without PRINTER, lists every printer's jobs, each line starting with\n"
+     "the printer's name.",
      {},
-     1,
+     0,
      1,
      listJobs},
     {"release",
@@ -141,6 +177,21 @@ constexpr Command kCommands[] = {
      2,
      2,
      cancelJob},
+    {"retry",
+     "PRINTER JOB",
+     "Delivers the kept bytes of a failed or held job to the printer's port again.",
+     {},
+     2,
+     2,
+     retryJob},
+    {"purge",
+     "[PRINTER]",
+     "Removes the printed, failed and cancelled jobs of PRINTER (default: of every printer)\n"
+     "with the bytes kept for them. Held jobs and jobs under way stay.",
+     {},
+     0,
+     1,
+     purgeJobs},
 };
 
 }  // namespace
