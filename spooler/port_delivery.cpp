@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -105,16 +106,40 @@ Status deliverToStream(const fs::path& spool, const PortTarget& target) {
     return s;
 }
 
+// A delivery to a file port writes ".<name>.vem-<job id>.tmp" beside it and keeps that file
+// locked while it writes. One whose lock nobody holds was left by a delivery that was killed:
+// it is removed. A file of another kind under such a name is left alone.
+void removeStaleTemporaries(const fs::path& target, const std::string& prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+        const std::string id = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(it->path().c_str());
+        }
+        ::close(fd);
+    }
+}
+
 // Writes beside the target and renames over it, so the target holds either its previous
 // content or the whole new job, never a part. The file beside it is made anew and exclusively:
 // a link planted under its name is removed, never written through.
 Status replaceFile(const fs::path& spool, const PortTarget& target, int64_t jobId) {
-    const fs::path temp = target.path.parent_path() / ("." + target.path.filename().string() +
-                                                       ".vem-" + std::to_string(jobId) + ".tmp");
+    const std::string prefix = "." + target.path.filename().string() + ".vem-";
+    removeStaleTemporaries(target.path, prefix);
+    const fs::path temp = target.path.parent_path() / (prefix + std::to_string(jobId) + ".tmp");
     File out = File::openNative(temp, FileMode::WriteReplace);
     if (!out.isOpen()) {
         return fileFailure(target.text, "cannot create " + temp.string(), out);
     }
+    // Held until the process ends, so no other delivery takes this file for a stale one.
+    ::flock(out.descriptor(), LOCK_EX | LOCK_NB);
     Status s = pumpSpool(spool, out.descriptor(), Endpoint::File, target.text, portTimeoutMs());
     if (s.ok() && !out.flush()) s = fileFailure(target.text, "cannot flush", out);
     if (!out.close() && s.ok()) s = fileFailure(target.text, "cannot close", out);

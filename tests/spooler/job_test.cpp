@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,6 +125,25 @@ TEST_F(JobTest, AFileDeliveryThatFailsHalfwayLeavesThePreviousOutput) {
     const auto list = jobs(*open(u"P"));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].status, host::kJobFailed);
+}
+
+// A delivery killed halfway leaves its file beside the port's; the next delivery there removes
+// it, but not the file of a delivery still writing, nor a file that is not one of ours.
+TEST_F(JobTest, TheNextDeliveryRemovesAKilledDeliverysFile) {
+    const fs::path out = temp_.folder() / "out.prn";
+    addPrinter(u"P", fromAnsi(out.string()));
+    const fs::path stale = temp_.folder() / ".out.prn.vem-7.tmp";
+    const fs::path writing = temp_.folder() / ".out.prn.vem-8.tmp";
+    const fs::path foreign = temp_.folder() / ".out.prn.vem-notes.tmp";
+    for (const fs::path& file : {stale, writing, foreign}) writeFile(file, "part");
+    const int held = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_NE(print(*open(u"P"), "job"), 0u);
+    EXPECT_EQ(readFile(out), "job");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(writing));
+    EXPECT_TRUE(fs::exists(foreign));
+    ::close(held);
 }
 
 TEST_F(JobTest, DocumentCallsOutOfOrderFail) {
