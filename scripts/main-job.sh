@@ -1,34 +1,40 @@
 #!/usr/bin/env bash
-# The main job on a fresh machine: builds the driver and the host tools, installs the driver into
-# a fresh host print system with a printer whose port is a file, prints the sample receipt PDF
-# through it and shows where the ESC/POS bytes landed.
+# The main job on a fresh machine: builds the driver, the setup program and the host tools; the
+# setup program installs the package into a fresh host print system and creates the printer on a
+# file port, and vemprint prints the sample receipt PDF (or the files given) through the driver.
 # Usage: scripts/main-job.sh [FILE...]   (default samples/receipt.pdf; VEM_JOBS sets build jobs)
+# The print system and the printed bytes stay in build/main-job until the next run.
 set -euo pipefail
+here=$PWD
 cd "$(dirname "$0")/.."
+repo=$PWD
+
+# Files as the caller named them, relative to the folder the script was started from.
+documents=()
+for f in "$@"; do
+    [[ $f == /* ]] && documents+=("$f") || documents+=("$here/$f")
+done
+[[ ${#documents[@]} -gt 0 ]] || documents=("$repo/samples/receipt.pdf")
+
 scripts/install-deps.sh host
 jobs=${VEM_JOBS:-$(nproc)}
 cmake --preset host >/dev/null
-cmake --build --preset host -j "$jobs" --target vemspool vemprint vemprint_pdf vemrend6 vem_device_data
-build="$PWD/build/host"
+cmake --build --preset host -j "$jobs" --target vemsetup vemsetup_package_host vemspool vemprint \
+    vemprint_pdf vemrend6 vemrend6ui vem_device_data
+build="$repo/build/host"
+vemsetup="$build/setup/host/vemsetup"
 vemspool="$build/tools/vemspool/vemspool"
 vemprint="$build/tools/vemprint/vemprint"
-documents=("$@")
-[[ ${#documents[@]} -gt 0 ]] || documents=("$PWD/samples/receipt.pdf")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vem-main-job.XXXXXX")
+work="$build/main-job"
+rm -rf "$work"
+mkdir -p "$work"
 root="$work/root"
-driver="Kalto KTL-PR100"
-printer="Receipt printer"
+printer="Kalto KTL-PR100"
 output="$work/receipt.prn"
 
-# The interface library is not part of this build yet; the registration names a stand-in.
-printf 'interface library stand-in\n' >"$work/vemrend6ui.dll"
-
-echo "== host print system: $root"
-"$vemspool" --root "$root" install-driver "$driver" --driver "$build/render/libvemrend6.so" \
-    --data "$build/resources/vemrend6.dat" --config "$work/vemrend6ui.dll"
-"$vemspool" --root "$root" add-printer "$printer" --driver "$driver" --port "$output"
-"$vemspool" --root "$root" set-default "$printer"
+echo "== setup: the driver and a printer on the file port $output"
+"$vemsetup" --root "$root" --model 1 --port "$output" --default
 "$vemspool" --root "$root" printers
 
 echo "== printing ${documents[*]}"
@@ -36,11 +42,11 @@ echo "== printing ${documents[*]}"
 "$vemspool" --root "$root" jobs "$printer"
 
 echo "== $(stat -c %s "$output") bytes of ESC/POS landed in $output; the first ones:"
-od -A x -t x1 -v "$output" | head -n 8
+head -c 64 "$output" | od -A x -t x1 -v
 cat <<TEXT
 == To print on a real printer, add one on its port and print to it:
-   $vemspool --root $root add-printer USB --driver "$driver" --port /dev/usb/lp0
-   $vemspool --root $root add-printer LAN --driver "$driver" --port socket://192.168.1.50:9100
+   $vemspool --root $root add-printer USB --driver "$printer" --port /dev/usb/lp0
+   $vemspool --root $root add-printer LAN --driver "$printer" --port socket://192.168.1.50:9100
    $vemprint --root $root -p USB samples/receipt.pdf
-== Remove the temporary print system with: rm -rf $work
+== The print system stays in $work until the next run.
 TEXT
