@@ -146,6 +146,14 @@ bool HostPrinter::endDoc() {
 Status HostPrinter::deliverAndFinish(int64_t jobId, uint64_t size, uint32_t pages) {
     Status s = updateJob(*store_, jobId, kJobPrinting, size, pages);
     if (s.ok()) s = deliver(jobId);
+    if (s.code() == kErrorPrintCancelled) {
+        // Cancelled by the user while the port was slow: the bytes stay, to be retried.
+        if (Status u = updateJob(*store_, jobId, kJobCancelled, size, pages, s.message());
+            !u.ok()) {
+            traceAnsi(u.message() + "\n");
+        }
+        return s;
+    }
     if (!s.ok()) {
         // The spool file stays for whoever wants to send the job again.
         recordFailure(jobId, size, pages, s);
@@ -209,14 +217,21 @@ Status HostPrinter::releaseJob(int64_t jobId) {
 }
 
 Status HostPrinter::retryJob(int64_t jobId) {
-    JobRecord job;
-    if (Status s = heldOrFailedJob(jobId, false, job); !s.ok()) return s;
+    std::optional<JobRecord> job;
+    if (Status s = findJob(*store_, printerId_, jobId, job); !s.ok()) return s;
+    // A job cancelled during its delivery keeps its bytes too; one cancelled while held or
+    // failed has none left, and is refused below.
+    if (!job ||
+        (job->status != kJobHeld && job->status != kJobFailed && job->status != kJobCancelled)) {
+        JobRecord unused;
+        return heldOrFailedJob(jobId, false, unused);
+    }
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(spoolFile(store_->root(), jobId), ec))) {
         return Status::failure(kErrorFileNotFound, __func__, "job",
                                "the bytes of job " + std::to_string(jobId) + " are no longer kept");
     }
-    return deliverAndFinish(jobId, job.size, job.pages);
+    return deliverAndFinish(jobId, job->size, job->pages);
 }
 
 Status HostPrinter::cancelJob(int64_t jobId) {

@@ -59,7 +59,8 @@ class HostPrinter final : public Printer {
     // cancelled and its spool file deleted.
     Status releaseJob(int64_t jobId);
     Status cancelJob(int64_t jobId);
-    // A held or failed job's kept spool file is delivered again, as releasing does.
+    // The kept spool file of a held or failed job, or of one cancelled during its delivery, is
+    // delivered again, as releasing does.
     Status retryJob(int64_t jobId);
 
     // The outcome of the last call that failed, with its message; also set as the thread's

@@ -9,7 +9,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/files.h"
@@ -73,6 +76,7 @@ Status writeChunk(int fd, const uint8_t* p, std::size_t size, Endpoint endpoint,
             return systemFailure(where, "write failed", errno);
         }
         if (!waitWritable(fd, timeoutMs)) {
+            if (deliveriesCancelled()) return cancelledFailure(where);
             return Status::failure(
                 kErrorWriteFault, __func__, "port",
                 "" + where + " took no data for " + std::to_string(timeoutMs) + " ms");
@@ -160,12 +164,39 @@ Status systemFailure(const std::string& where, const std::string& what, int erro
                            "" + where + ": " + what + ": " + std::strerror(error));
 }
 
+namespace {
+// Constant-initialised and lock-free, so a signal handler may set it.
+constinit std::atomic<bool> g_cancelled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+}  // namespace
+
+void setDeliveriesCancelled(bool cancelled) {
+    g_cancelled.store(cancelled);
+}
+
+bool deliveriesCancelled() {
+    return g_cancelled.load();
+}
+
+Status cancelledFailure(const std::string& where) {
+    return Status::failure(kErrorPrintCancelled, __func__, "port",
+                           "" + where + ": the job was cancelled during delivery");
+}
+
 bool waitWritable(int fd, int timeoutMs) {
+    // Short waits, so a cancel request is seen within kCancelPollMs however long the port
+    // may take.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     pollfd p{fd, POLLOUT, 0};
     for (;;) {
-        const int n = ::poll(&p, 1, timeoutMs);
+        if (deliveriesCancelled()) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) return false;
+        const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, kCancelPollMs)));
         if (n < 0 && errno == EINTR) continue;
-        return n > 0;
+        if (n != 0) return n > 0;
     }
 }
 

@@ -16,8 +16,15 @@ enum class Endpoint { File, Socket };
 Status pumpSpool(const std::filesystem::path& spool, int fd, Endpoint endpoint,
                  const std::string& where, int timeoutMs);
 
-// Waits until `fd` can take bytes; false after timeoutMs without.
+// Waits until `fd` can take bytes; false after timeoutMs without, or as soon as deliveries are
+// cancelled.
 bool waitWritable(int fd, int timeoutMs);
+
+// How often a wait on a port looks at the cancel request, in milliseconds.
+inline constexpr int kCancelPollMs = 100;
+
+// The failure of a delivery to `where` that was cancelled.
+Status cancelledFailure(const std::string& where);
 
 // The message for the last system error, "where: what".
 Status systemFailure(const std::string& where, const std::string& what, int error);

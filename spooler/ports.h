@@ -37,6 +37,12 @@ struct PortTarget {
 inline constexpr int kDefaultPortTimeoutMs = 30000;
 int portTimeoutMs();
 
+// Cancels the deliveries of this process: one under way stops within a fraction of a second and
+// fails with kErrorPrintCancelled; its job is marked cancelled and its spool file kept. Safe to
+// call from a signal handler. False lets deliveries run again.
+void setDeliveriesCancelled(bool cancelled = true);
+bool deliveriesCancelled();
+
 // The target a port text stands for; nothing for a spooler port name or a malformed target
 // (a socket without a host, a port number out of range).
 std::optional<PortTarget> parsePortTarget(std::string_view text);

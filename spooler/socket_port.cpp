@@ -68,6 +68,7 @@ Status connectTarget(const PortTarget& target, int timeoutMs, std::unique_ptr<So
         error = connectTo(*a, timeoutMs, out);
     ::freeaddrinfo(found);
     if (out) return {};
+    if (deliveriesCancelled()) return cancelledFailure(target.text);
     if (error == ETIMEDOUT) {
         return Status::failure(
             kErrorWriteFault, __func__, "port",
@@ -91,6 +92,7 @@ Status finish(int fd, const PortTarget& target, int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     bool peerTalks = true;
     while (left > 0) {
+        if (deliveriesCancelled()) return cancelledFailure(target.text);
         if (Clock::now() >= deadline) {
             return Status::failure(kErrorWriteFault, __func__, "port",
                                    "" + target.text + ": the printer did not take the last " +

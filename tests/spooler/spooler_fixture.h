@@ -3,10 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "platform/text.h"
 
 #include "spooler/host_printer.h"
 
@@ -31,6 +36,43 @@ class TempRoot {
 // Whole-file helpers; writeFile creates the missing folders.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// A TCP listener on 127.0.0.1 with a port the system picked.
+class Listener {
+  public:
+    explicit Listener(int receiveBuffer = 0) {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0) {
+            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~Listener() { close(fd_); }
+
+    void listenNow() { listen(fd_, 4); }
+    std::u16string target() const {
+        return platform::fromAnsi("socket://127.0.0.1:" + std::to_string(port_));
+    }
+    // Accepts one connection and reads it to its end.
+    std::string receiveOne() {
+        const int c = accept(fd_, nullptr, nullptr);
+        std::string got;
+        char buffer[65536];
+        for (ssize_t n; (n = read(c, buffer, sizeof buffer)) > 0;) got.append(buffer, size_t(n));
+        close(c);
+        return got;
+    }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 class HostTest : public ::testing::Test {
   protected:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ class VemspoolTest : public ::testing::Test {
     // Runs vemspool on the temporary root, from the temporary folder; with a file size limit,
     // no file it writes may grow past that many bytes.
     Result run(std::vector<std::string> args, rlim_t fileSizeLimit = RLIM_INFINITY) const {
+        return finish(start(std::move(args), fileSizeLimit));
+    }
+
+    // Starts vemspool as run() does, without waiting for it.
+    pid_t start(std::vector<std::string> args, rlim_t fileSizeLimit = RLIM_INFINITY) const {
         args.insert(args.begin(), {VEMSPOOL_PATH, "--root", temp_.root().string()});
         const std::string out = path(".out").string(), err = path(".err").string();
         const pid_t child = fork();
@@ -59,6 +65,11 @@ class VemspoolTest : public ::testing::Test {
             execv(argv[0], argv.data());
             _exit(127);
         }
+        return child;
+    }
+
+    // Waits for a started vemspool and collects what it said.
+    Result finish(pid_t child) const {
         int status = 0;
         waitpid(child, &status, 0);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(".out"), read(".err")};
@@ -245,6 +256,36 @@ TEST_F(VemspoolTest, JobsAreListedRetriedAndPurgedAcrossPrinters) {
     EXPECT_EQ(run({"jobs"}).out, "Q\t2\tkept\t5\theld\n");
     EXPECT_TRUE(fs::exists(temp_.root() / "spool" / "2"));
     EXPECT_EQ(run({"purge", "Nobody"}).exit, 1);
+}
+
+// A printer that takes no data does not keep a cancel request waiting for the port's timeout.
+TEST_F(VemspoolTest, ASignalCancelsADeliveryTheStalledPortHolds) {
+    installPrinter();
+    Listener stalling(4096);  // takes the connection, never reads
+    stalling.listenNow();
+    ASSERT_EQ(run({"add-printer", "S", "--driver", "Kalto KTL-PR100", "--port",
+                   platform::toAnsi(stalling.target())})
+                  .exit,
+              0);
+    write("big.bin", std::string(16 << 20, 'x'));
+    int64_t job = 0;
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        ++job;
+        const pid_t child = start({"send", "S", "big.bin"});
+        usleep(800 * 1000);  // well into the delivery, far from the 30 s timeout
+        const auto signalled = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(child, sig), 0);
+        const Result r = finish(child);
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(2));
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.err.find("cancelled"), std::string::npos) << r.err;
+        EXPECT_EQ(fs::file_size(temp_.root() / "spool" / std::to_string(job)), 16u << 20);
+    }
+    const std::string jobs = run({"jobs", "S"}).out;
+    const std::string reason = "\tcancelled\tport: " + platform::toAnsi(stalling.target()) +
+                               ": the job was cancelled during delivery\n";
+    EXPECT_EQ(jobs, "1\tbig.bin\t16777216" + reason + "2\tbig.bin\t16777216" + reason);
 }
 
 TEST_F(VemspoolTest, EveryCommandHasHelp) {

@@ -3,6 +3,8 @@
 
 #include <csignal>
 
+#include "spooler/ports.h"
+
 namespace vem::print {
 
 namespace {
@@ -15,6 +17,8 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 extern "C" void onCancelSignal(int) {
     g_requested = 1;
     if (std::atomic<bool>* flag = g_flag.load()) flag->store(true);
+    // A port that takes no data would otherwise hold the job until the port's timeout.
+    platform::host::setDeliveriesCancelled();
 }
 
 }  // namespace

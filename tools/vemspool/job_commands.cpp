@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "spooler/job_table.h"
+#include "tools/vemprint/cancel_signal.h"
 #include "tools/vemspool/commands.h"
 
 namespace vem::spool {
@@ -30,6 +31,10 @@ bool copyDocument(platform::File& in, platform::host::HostPrinter& printer, std:
             return false;
         }
         if (*n == 0) return true;
+        if (print::cancelRequested()) {
+            error = "the job was cancelled";
+            return false;
+        }
         uint32_t written = 0;
         if (!printer.write(chunk.data(), static_cast<uint32_t>(*n), &written) || written != *n) {
             error = printer.lastFailure().message();
@@ -44,6 +49,7 @@ int send(const Arguments& args, const fs::path& root) {
     if (!in.isOpen()) return fail("cannot open " + file);
     auto printer = openNamedPrinter(root, args.positional[0]);
     if (!printer) return kExitFailure;
+    print::watchCancelSignals(nullptr);
     const std::string title = args.value("--title", fs::path(file).filename().string());
     const uint32_t job = printer->startDoc(fromAnsi(title), u"RAW");
     if (job == 0) return fail(printer->lastFailure().message());
@@ -151,7 +157,8 @@ constexpr Command kCommands[] = {
      "Sends FILE to PRINTER as one RAW job titled TEXT (default: the file name) and waits until\n"
      "its port has taken it. A job that cannot be delivered is kept as failed, with its bytes\n"
      "in ROOT/spool/<job id>. VEM_PORT_TIMEOUT_MS bounds how long a port may take nothing\n"
-     "(default 30000).",
+     "(default 30000). Ctrl-C (or SIGTERM) cancels the job at once, even while the printer\n"
+     "takes no data; its bytes are kept for 'retry'.",
      kSendOptions, 2, 2, send},
     {"jobs",
      "[PRINTER]",
@@ -179,7 +186,8 @@ constexpr Command kCommands[] = {
      cancelJob},
     {"retry",
      "PRINTER JOB",
-     "Delivers the kept bytes of a failed or held job to the printer's port again.",
+     "Delivers the kept bytes of a failed or held job, or of one cancelled during its delivery\n"
+     "(Ctrl-C), to the printer's port again.",
      {},
      2,
      2,
