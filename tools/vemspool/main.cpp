@@ -35,7 +35,8 @@ void printOverview() {
     std::printf(
         "usage: vemspool [--root DIR] COMMAND [ARGUMENTS]\n"
         "Administers the host print system under DIR (default $VEM_ROOT, else\n"
-        "${XDG_DATA_HOME:-$HOME/.local/share}/vem).\n\ncommands:\n");
+        "${XDG_DATA_HOME:-$HOME/.local/share}/vem). Only install-driver and add-printer set up\n"
+        "a print system where there is none; other commands fail on such a DIR.\n\ncommands:\n");
     for (const Command& c : allCommands()) std::printf("  %s\n", commandLine(c).c_str());
     std::printf(
         "\nenvironment: VEM_ROOT (the root without --root), VEM_PORT_TIMEOUT_MS (how long a port\n"
