@@ -384,7 +384,10 @@ TEST_F(VemspoolTest, NamesThatAreNotUtf8AreRefused) {
         EXPECT_TRUE(oneLine(r.err) && r.err.find("UTF-8") != std::string::npos)
             << args[0] << ": " << r.err;
     }
-    EXPECT_EQ(run({"printers"}).out.find("A"), std::string::npos);
+    // No printer was added: no line of the list starts with a name beginning "A" (the ports'
+    // temporary paths may hold any letter, so only the names are looked at).
+    const std::string printers = "\n" + run({"printers"}).out;
+    EXPECT_EQ(printers.find("\nA"), std::string::npos) << printers;
 }
 
 // A spool file system that fills up keeps the system's own reason in the job.
