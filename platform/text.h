@@ -14,6 +14,11 @@ namespace vem::platform {
 std::string toAnsi(std::u16string_view text);
 std::u16string fromAnsi(std::string_view text);
 
+// UTF-8 on every platform, for texts that are UTF-8 whatever the system's code page (the setup
+// program's own texts, command lines on Linux). Malformed input becomes U+FFFD.
+std::string toUtf8(std::u16string_view text);
+std::u16string fromUtf8(std::string_view text);
+
 // Converts into a caller's buffer of `capacity` bytes without a terminator, as
 // WideCharToMultiByte does: the number of bytes written, or nothing when the result does not fit
 // (the buffer content is then unspecified). An empty text converts to 0 bytes.

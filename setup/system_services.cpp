@@ -9,7 +9,6 @@
 #include "platform/errors.h"
 #include "platform/install.h"
 #include "platform/text.h"
-#include "setup/utf.h"
 
 namespace vem::setup {
 
@@ -18,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path nativePath(const std::string& utf8Path) {
-    return fs::path(utf16(utf8Path));
+    return fs::path(platform::fromUtf8(utf8Path));
 }
 
 // The names of a zero-separated list that ends with an empty name.
@@ -27,7 +26,7 @@ std::vector<std::u16string> splitNames(const std::string& list) {
     std::size_t start = 0;
     for (std::size_t end; (end = list.find('\0', start)) != std::string::npos && end > start;
          start = end + 1) {
-        names.push_back(utf16(list.substr(start, end - start)));
+        names.push_back(platform::fromUtf8(list.substr(start, end - start)));
     }
     return names;
 }
@@ -35,9 +34,9 @@ std::vector<std::u16string> splitNames(const std::string& list) {
 }  // namespace
 
 std::optional<std::string> SystemInstallServices::driverDirectory(std::string_view environment) {
-    const auto directory = platform::printerDriverDirectory(utf16(environment));
+    const auto directory = platform::printerDriverDirectory(platform::fromUtf8(environment));
     if (!directory) return std::nullopt;
-    return utf8(*directory);
+    return platform::toUtf8(*directory);
 }
 
 bool SystemInstallServices::replaceFile(const std::string& source, const std::string& target) {
@@ -52,35 +51,36 @@ bool SystemInstallServices::replaceFile(const std::string& source, const std::st
 
 uint32_t SystemInstallServices::addPrinterDriver(const DriverRecord& driver) {
     platform::DriverInfo info;
-    info.name = utf16(driver.name);
-    info.environment = utf16(driver.environment);
-    info.driverPath = utf16(driver.driverPath);
-    info.dataFile = utf16(driver.dataFile);
-    info.configFile = utf16(driver.configFile);
+    info.name = platform::fromUtf8(driver.name);
+    info.environment = platform::fromUtf8(driver.environment);
+    info.driverPath = platform::fromUtf8(driver.driverPath);
+    info.dataFile = platform::fromUtf8(driver.dataFile);
+    info.configFile = platform::fromUtf8(driver.configFile);
     info.dependentFiles = splitNames(driver.dependentFiles);
-    info.defaultDataType = utf16(driver.defaultDataType);
+    info.defaultDataType = platform::fromUtf8(driver.defaultDataType);
     return platform::addPrinterDriver(info);
 }
 
 std::optional<std::vector<std::string>> SystemInstallServices::printerNames() {
     std::vector<std::string> names;
-    for (const platform::PrinterInfo& p : platform::enumPrinters()) names.push_back(utf8(p.name));
+    for (const platform::PrinterInfo& p : platform::enumPrinters())
+        names.push_back(platform::toUtf8(p.name));
     return names;
 }
 
 uint32_t SystemInstallServices::addPrinter(const PrinterRecord& printer) {
     platform::PrinterInfo info;
-    info.name = utf16(printer.printerName);
-    info.portName = utf16(printer.portName);
-    info.driverName = utf16(printer.driverName);
-    info.printProcessor = utf16(printer.printProcessor);
-    info.dataType = utf16(printer.dataType);
+    info.name = platform::fromUtf8(printer.printerName);
+    info.portName = platform::fromUtf8(printer.portName);
+    info.driverName = platform::fromUtf8(printer.driverName);
+    info.printProcessor = platform::fromUtf8(printer.printProcessor);
+    info.dataType = platform::fromUtf8(printer.dataType);
     info.attributes = printer.attributes;
     return platform::addPrinter(info);
 }
 
 bool SystemInstallServices::setDefaultPrinter(std::string_view printerName) {
-    return platform::setDefaultPrinter(utf16(printerName));
+    return platform::setDefaultPrinter(platform::fromUtf8(printerName));
 }
 
 std::string SystemInstallServices::errorText(uint32_t code) {
@@ -88,7 +88,7 @@ std::string SystemInstallServices::errorText(uint32_t code) {
 }
 
 void SystemInstallServices::debug(std::string_view line) {
-    platform::trace(utf16(std::string(line) + "\r\n"));
+    platform::trace(platform::fromUtf8(std::string(line) + "\r\n"));
 }
 
 void SystemInstallServices::sleep(int milliseconds) {

@@ -15,12 +15,12 @@
 
 #include "platform/devices.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "setup/host/test_page_job.h"
 #include "setup/host/uninstall.h"
 #include "setup/install_action.h"
 #include "setup/system_services.h"
 #include "setup/usb_ports.h"
-#include "setup/utf.h"
 #include "setup/windows_names.h"
 
 namespace vem::setup {
@@ -157,7 +157,7 @@ int checkUsbPorts(uint16_t language) {
     const auto printers = scanUsbPrinters(platform::enumerateUsbPrinters(), false);
     std::vector<std::thread> writers;
     for (const FoundUsbPrinter& p : printers) {
-        const auto device = platform::usbPortDevice(utf16(usbPortName(p.portNumber)));
+        const auto device = platform::usbPortDevice(platform::fromUtf8(usbPortName(p.portNumber)));
         if (!device) continue;
         writers.emplace_back([path = *device, ticket = portTicket(p.portNumber, language)] {
             platform::File file =

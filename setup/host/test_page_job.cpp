@@ -8,7 +8,6 @@
 #include "setup/host/page_drawing.h"
 #include "setup/setup_texts.h"
 #include "setup/test_page.h"
-#include "setup/utf.h"
 #include "spooler/host_printer.h"
 #include "tools/vemprint/device_session.h"
 #include "tools/vemprint/driver_library.h"
@@ -41,7 +40,7 @@ void drawTestPage(const print::SurfaceView& view, const std::string& printerName
 
 bool printTestPageJob(const std::filesystem::path& root, const std::string& printerName,
                       uint16_t uiLanguage, std::string& error) {
-    const std::u16string name = utf16(printerName);
+    const std::u16string name = platform::fromUtf8(printerName);
     platform::host::Status status;
     auto printer = platform::host::openHostPrinter(root, name, status);
     if (!printer) {

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "platform/text.h"
-#include "setup/utf.h"
 #include "spooler/driver_library.h"
 #include "spooler/driver_table.h"
 #include "spooler/printer_table.h"
@@ -27,14 +26,14 @@ bool uninstallModel(const fs::path& root, std::string_view driverName, const Dri
         error = status.message();
         return false;
     }
-    const std::u16string driver = utf16(driverName);
+    const std::u16string driver = platform::fromUtf8(driverName);
     for (const host::PrinterRecord& p : printers) {
         if (p.info.driverName != driver) continue;
         if (status = host::removePrinter(*store, p.info.name); !status.ok()) {
             error = status.message();
             return false;
         }
-        done.push_back("printer " + utf8(p.info.name));
+        done.push_back("printer " + platform::toUtf8(p.info.name));
     }
     const std::string name(driverName);
     status = store->run("DELETE FROM drivers WHERE name = ?", {name});
@@ -46,7 +45,8 @@ bool uninstallModel(const fs::path& root, std::string_view driverName, const Dri
 
     for (const ModelEntry& model : kModelTable) {
         std::optional<platform::DriverInfo> still;
-        if (status = host::findDriver(*store, utf16(model.driverName), still); !status.ok()) {
+        if (status = host::findDriver(*store, platform::fromUtf8(model.driverName), still);
+            !status.ok()) {
             error = status.message();
             return false;
         }

@@ -1,8 +1,8 @@
 // The system's text for an error code, from the system's message table.
 #include <windows.h>
 
+#include "platform/text.h"
 #include "setup/system_services.h"
-#include "setup/utf.h"
 
 namespace vem::setup {
 
@@ -13,7 +13,8 @@ std::string systemErrorText(uint32_t code) {
         nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string text;
     if (length && buffer) {
-        text = utf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), length));
+        text = platform::toUtf8(
+            std::u16string_view(reinterpret_cast<const char16_t*>(buffer), length));
         LocalFree(buffer);
     } else {
         text = "Error " + std::to_string(code) + ".";

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "platform/devices.h"
+#include "platform/text.h"
 #include "setup/test_page.h"
-#include "setup/utf.h"
 
 namespace vem::setup {
 
@@ -35,7 +35,7 @@ std::string brandingText() {
     auto format = procedure<BrandingFormatStringFn>(winbrand, "BrandingFormatString");
     if (format) {
         if (LPWSTR branded = format(L"%WINDOWS_LONG%")) {
-            text = utf8(reinterpret_cast<const char16_t*>(branded));
+            text = platform::toUtf8(reinterpret_cast<const char16_t*>(branded));
             GlobalFree(branded);
         }
     }
@@ -44,7 +44,7 @@ std::string brandingText() {
 }
 
 std::string utf8Of(const wchar_t* text) {
-    return utf8(reinterpret_cast<const char16_t*>(text));
+    return platform::toUtf8(reinterpret_cast<const char16_t*>(text));
 }
 
 // The system's ANSI code page, which the printer's character set follows.
@@ -62,7 +62,7 @@ std::string toAnsiCodePage(std::string_view utf8Text) {
 }  // namespace
 
 std::wstring wide(std::string_view utf8Text) {
-    const std::u16string u = utf16(utf8Text);
+    const std::u16string u = platform::fromUtf8(utf8Text);
     return std::wstring(u.begin(), u.end());
 }
 
