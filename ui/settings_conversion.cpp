@@ -27,7 +27,7 @@ bool fail(uint32_t error) {
 struct Sizes {
     uint16_t size = 0;
     uint16_t extra = 0;
-    uint16_t spec = 0;
+    uint16_t specVersion = 0;
 };
 
 Sizes sizesOf(std::span<const uint8_t> record) {
@@ -65,7 +65,7 @@ bool convert(std::span<const uint8_t> input, uint8_t* output, int32_t* size) {
 bool acceptable(std::span<const uint8_t> input) {
     if (input.size() < kRecordSizesEnd) return false;
     const Sizes in = sizesOf(input);
-    return in.size == 188 || in.size == 212 || in.size == 220 || in.spec != 0;
+    return in.size == 188 || in.size == 212 || in.size == 220 || in.specVersion != 0;
 }
 
 bool convertToOlder(std::span<const uint8_t> input, uint8_t* output, int32_t* size) {

@@ -24,11 +24,11 @@ def text(b, at, s):
     b[at:at + 2 * len(s)] = s.encode("utf-16-le")
 
 
-def template(public_size=220, spec=0x0401):
+def template(public_size=220, spec_version=0x0401):
     """The driver's default record with its public part cut to `public_size` bytes."""
     b = bytearray(220 + 2748)
     text(b, 0, "USER")
-    u16(b, 64, spec)
+    u16(b, 64, spec_version)
     u16(b, 66, 0x0600)
     u16(b, 68, 220)
     u16(b, 70, 2748)

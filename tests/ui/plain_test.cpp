@@ -24,12 +24,12 @@ namespace {
 
 // A record of `total` bytes on the heap (so a read past it is caught) declaring these sizes.
 std::vector<uint8_t> recordOf(std::size_t total, uint16_t size, uint16_t extra,
-                              uint16_t spec = 0x0401) {
+                              uint16_t specVersion = 0x0401) {
     std::vector<uint8_t> bytes(total, 0x5A);
     DEVMODEW header{};
     header.dmSize = size;
     header.dmDriverExtra = extra;
-    header.dmSpecVersion = spec;
+    header.dmSpecVersion = specVersion;
     std::memcpy(bytes.data(), &header, std::min<std::size_t>(total, 72));
     return bytes;
 }
@@ -159,8 +159,8 @@ TEST(ConvertDevmode, RecordsOfAnySizeStayInsideTheirBytes) {
     const uint16_t extras[] = {0, 1, 100, 2747, 2748, 2749, 9000};
     for (uint16_t size : sizes) {
         for (uint16_t extra : extras) {
-            for (uint16_t spec : {uint16_t{0}, uint16_t{0x0401}}) {
-                auto input = recordOf(std::size_t{size} + extra, size, extra, spec);
+            for (uint16_t specVersion : {uint16_t{0}, uint16_t{0x0401}}) {
+                auto input = recordOf(std::size_t{size} + extra, size, extra, specVersion);
                 auto* in = reinterpret_cast<::DEVMODEW*>(input.data());
                 auto output = templateBytes();
                 LONG given = kDevmodeSize;

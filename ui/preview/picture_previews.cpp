@@ -52,10 +52,10 @@ Picture makeSample() {
             for (const Sphere& s : spheres) {
                 const double shade = sphereShade(x - s.cx, y - s.cy, s.r);
                 if (shade < 0) continue;
-                const double spec = std::pow(std::max(0.0, shade - 0.8) / 0.2, 3) * 200;
+                const double highlight = std::pow(std::max(0.0, shade - 0.8) / 0.2, 3) * 200;
                 for (int c = 0; c < 3; ++c) {
                     const double base = c == s.channel ? 255 * shade : 40 * shade;
-                    px[c] = uint8_t(std::clamp(base + spec, 0.0, 255.0));
+                    px[c] = uint8_t(std::clamp(base + highlight, 0.0, 255.0));
                 }
             }
         }

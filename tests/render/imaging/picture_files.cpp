@@ -61,7 +61,7 @@ int channelsOf(int colourType) {
 }
 
 // The rows of the filtered data stream (filter 0 before each row), in Adam7 order when interlaced.
-Bytes pngRows(const PngSpec& s) {
+Bytes pngRows(const PngOptions& s) {
     const std::size_t pixelBits = std::size_t(s.bitDepth) * channelsOf(s.colourType);
     const std::size_t rowBytes = (s.width * pixelBits + 7) / 8;
     Bytes raw;
@@ -153,7 +153,7 @@ Bytes bmpData(int width, int height, int bits, bool topDown, RowFn row) {
 
 }  // namespace
 
-Bytes pngFrom(const PngSpec& s) {
+Bytes pngFrom(const PngOptions& s) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     putBig32(header, s.width);
@@ -278,30 +278,30 @@ Bytes gifOf(int width, int height, const Bytes& palette, const Bytes& indices, i
 
 #ifdef _WIN32
 // The system's JPEG encoder; it writes baseline files only, so `progressive` is not honoured.
-Bytes jpegFrom(int width, int height, const Bytes& pixels, const JpegSpec& spec) {
+Bytes jpegFrom(int width, int height, const Bytes& pixels, const JpegOptions& options) {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     IWICImagingFactory* factory = nullptr;
     IStream* stream = nullptr;
     IWICBitmapEncoder* encoder = nullptr;
     IWICBitmapFrameEncode* frame = nullptr;
-    IPropertyBag2* options = nullptr;
-    const int channels = spec.grey ? 1 : 3;
+    IPropertyBag2* properties = nullptr;
+    const int channels = options.grey ? 1 : 3;
     Bytes bgr(pixels);
     for (std::size_t i = 0; channels == 3 && i + 2 < bgr.size(); i += 3)
         std::swap(bgr[i], bgr[i + 2]);
     WICPixelFormatGUID format =
-        spec.grey ? GUID_WICPixelFormat8bppGray : GUID_WICPixelFormat24bppBGR;
+        options.grey ? GUID_WICPixelFormat8bppGray : GUID_WICPixelFormat24bppBGR;
     bool ok =
         SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
         SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) &&
         SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, &encoder)) &&
         SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-        SUCCEEDED(encoder->CreateNewFrame(&frame, &options)) &&
-        SUCCEEDED(frame->Initialize(options)) &&
+        SUCCEEDED(encoder->CreateNewFrame(&frame, &properties)) &&
+        SUCCEEDED(frame->Initialize(properties)) &&
         SUCCEEDED(frame->SetSize(UINT(width), UINT(height))) &&
         SUCCEEDED(frame->SetPixelFormat(&format)) &&
-        format == (spec.grey ? GUID_WICPixelFormat8bppGray : GUID_WICPixelFormat24bppBGR) &&
+        format == (options.grey ? GUID_WICPixelFormat8bppGray : GUID_WICPixelFormat24bppBGR) &&
         SUCCEEDED(frame->WritePixels(UINT(height), UINT(width * channels), UINT(bgr.size()),
                                      bgr.data())) &&
         SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
@@ -314,7 +314,7 @@ Bytes jpegFrom(int width, int height, const Bytes& pixels, const JpegSpec& spec)
         ULONG read = 0;
         ok = SUCCEEDED(stream->Read(out.data(), ULONG(out.size()), &read)) && read == out.size();
     }
-    for (IUnknown* p : {static_cast<IUnknown*>(options), static_cast<IUnknown*>(frame),
+    for (IUnknown* p : {static_cast<IUnknown*>(properties), static_cast<IUnknown*>(frame),
                         static_cast<IUnknown*>(encoder), static_cast<IUnknown*>(stream),
                         static_cast<IUnknown*>(factory)}) {
         if (p) p->Release();
@@ -324,7 +324,7 @@ Bytes jpegFrom(int width, int height, const Bytes& pixels, const JpegSpec& spec)
     return out;
 }
 #else
-Bytes jpegFrom(int width, int height, const Bytes& pixels, const JpegSpec& spec) {
+Bytes jpegFrom(int width, int height, const Bytes& pixels, const JpegOptions& options) {
     jpeg_compress_struct c{};
     jpeg_error_mgr errors{};
     c.err = jpeg_std_error(&errors);  // the default handler ends the test on failure
@@ -334,11 +334,11 @@ Bytes jpegFrom(int width, int height, const Bytes& pixels, const JpegSpec& spec)
     jpeg_mem_dest(&c, &buffer, &size);
     c.image_width = JDIMENSION(width);
     c.image_height = JDIMENSION(height);
-    c.input_components = spec.grey ? 1 : 3;
-    c.in_color_space = spec.grey ? JCS_GRAYSCALE : JCS_RGB;
+    c.input_components = options.grey ? 1 : 3;
+    c.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, spec.quality, TRUE);
-    if (spec.progressive) jpeg_simple_progression(&c);
+    jpeg_set_quality(&c, options.quality, TRUE);
+    if (options.progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         JSAMPROW row = const_cast<uint8_t*>(pixels.data()) +

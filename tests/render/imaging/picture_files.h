@@ -17,7 +17,7 @@ Bytes bmpOf(int width, int height, const Bytes& rgb);  // 24 bits, bottom-up, as
 
 // Any PNG: `samples` are the rows as PNG stores them, without filter bytes (each row starts on a
 // byte). Interlaced pictures need whole bytes per pixel (8 or 16 bits).
-struct PngSpec {
+struct PngOptions {
     uint32_t width = 0, height = 0;
     int bitDepth = 8;
     int colourType = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
@@ -26,14 +26,14 @@ struct PngSpec {
     Bytes transparency;  // tRNS as stored
     bool interlaced = false;
 };
-Bytes pngFrom(const PngSpec& spec);
+Bytes pngFrom(const PngOptions& options);
 
-struct JpegSpec {
+struct JpegOptions {
     bool grey = false;  // `rgb` then holds one byte per pixel
     bool progressive = false;
     int quality = 95;
 };
-Bytes jpegFrom(int width, int height, const Bytes& rgb, const JpegSpec& spec);
+Bytes jpegFrom(int width, int height, const Bytes& rgb, const JpegOptions& options);
 
 // A palette BMP of 1, 4 or 8 bits; `indices` holds one palette index per pixel, rows from the
 // top. `palette` is red, green, blue per entry.
