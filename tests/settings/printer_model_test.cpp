@@ -139,6 +139,41 @@ TEST(ModelDatabase, ShippedModelsCompleteTheGeneratedDataFile) {
     }
 }
 
+// The generic models: language, resolution and width reach the record, and the stock list holds
+// only the papers the model is wide enough for, its first one as the default "USER" paper.
+TEST(ModelDatabase, GenericModelsCompleteTheGeneratedDataFile) {
+    struct Case {
+        const char16_t* driver;
+        uint32_t dpi;
+        int32_t width;
+        int16_t language;
+        std::u16string_view firstPaper;
+        uint32_t firstType;
+        std::size_t stocks;
+    };
+    const Case cases[] = {
+        {u"Generic 58mm ESC-POS Receipt", 203, 48000, 1, u"58mm Roll", kStockContinuous, 2},
+        {u"Generic 80mm ESC-POS Receipt", 203, 72000, 1, u"80mm Roll", kStockContinuous, 5},
+        {u"Generic 2in TSPL Label 300dpi", 300, 56000, 2, u"2in x 1in Label", kStockGapLabel, 4},
+        {u"Generic 4in ZPL Label 203dpi", 203, 104000, 4, u"4in x 6in Label", kStockGapLabel, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::toAnsi(c.driver));
+        const auto data = LoadDeviceData(platform::fromAnsi(VEM_DEVICE_DATA_FILE), c.driver);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_EQ(data->rasterDpiX, c.dpi);
+        EXPECT_EQ(data->deviceWidth, c.width);
+        EXPECT_EQ(data->languageDefault, c.language);
+        ASSERT_EQ(data->stockList.size(), c.stocks);
+        const PaperStock& user = data->stockList[0];
+        EXPECT_EQ(textView(user.name), u"USER");
+        EXPECT_EQ(textView(data->stockList[1].name), c.firstPaper);
+        EXPECT_EQ(user.stockFlags, c.firstType | kStockDirectThermal | kStockSelectable);
+        EXPECT_EQ(user.gapHeight, c.firstType == kStockGapLabel ? 3000u : 0u);
+        for (const PaperStock& s : data->stockList) EXPECT_LE(s.width, c.width);
+    }
+}
+
 TEST(ModelDatabase, DriverNameChoosesVendorAndModel) {
     const DeviceData file = test::rasterPrinter();
     const std::u16string fiftyCharacters = u"Kalto KTL-PR100" + std::u16string(35, u'x');
