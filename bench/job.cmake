@@ -12,3 +12,14 @@ if(TARGET vemrend6 AND TARGET vem_print_engine)
         VEM_DEVICE_DATA_FILE_U="${VEM_DEVICE_DATA_FILE}")
     add_dependencies(bench_job vemrend6 vem_device_data)
 endif()
+
+# The whole-process comparisons of scripts/bench-job.sh: the floor program (a receipt job in
+# plain C), the alternating timer, and the generators of the photo-like page and the long PDF.
+add_executable(bench_floor ${CMAKE_CURRENT_LIST_DIR}/floor.c)
+add_executable(bench_alternate ${CMAKE_CURRENT_LIST_DIR}/alternate.c)
+add_executable(bench_make_photo_page ${CMAKE_CURRENT_LIST_DIR}/make_photo_page.c)
+add_executable(bench_empty ${CMAKE_CURRENT_LIST_DIR}/empty.c)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BENCH_CAIRO REQUIRED IMPORTED_TARGET cairo)
+add_executable(bench_make_long_pdf ${CMAKE_CURRENT_LIST_DIR}/make_long_pdf.c)
+target_link_libraries(bench_make_long_pdf PRIVATE PkgConfig::BENCH_CAIRO)

@@ -1,0 +1,4 @@
+/* The yardstick of start-up cost: a program that does nothing. */
+int main(void) {
+    return 0;
+}
