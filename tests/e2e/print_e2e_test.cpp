@@ -6,13 +6,13 @@
 
 #include <cstring>
 
+#include "decoders/escpos_decoder.h"
+#include "decoders/tspl_decoder.h"
+#include "decoders/vml_decoder.h"
+#include "decoders/zpl_decoder.h"
 #include "settings/devmode.h"
 #include "spooler/job_table.h"
 #include "tests/e2e/print_system.h"
-#include "tests/support/escpos_decoder.h"
-#include "tests/support/tspl_decoder.h"
-#include "tests/support/vml_decoder.h"
-#include "tests/support/zpl_decoder.h"
 
 namespace vem::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "decoders/vml_decoder.h"
 #include "render/writers/zpl_writer.h"
 #include "settings/devmode.h"
-#include "tests/support/vml_decoder.h"
 
 extern char** environ;
 

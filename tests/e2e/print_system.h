@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "decoders/bit_plane.h"
 #include "tests/spooler/spooler_fixture.h"
-#include "tests/support/bit_plane.h"
 
 namespace vem::test {
 

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "decoders/escpos_decoder.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "render/output/process_state.h"
 #include "settings/text.h"
 #include "tests/render/render_fixture.h"
-#include "tests/support/escpos_decoder.h"
 #include "tests/support/hex_compare.h"
 
 namespace vem::test {

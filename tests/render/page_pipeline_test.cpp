@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "decoders/escpos_decoder.h"
+#include "decoders/tspl_decoder.h"
+#include "decoders/vml_decoder.h"
+#include "decoders/zpl_decoder.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "render/ddi_entry.h"
 #include "render/document_flow.h"
 #include "render/imaging/page_raster.h"
 #include "tests/render/render_fixture.h"
-#include "tests/support/escpos_decoder.h"
-#include "tests/support/tspl_decoder.h"
-#include "tests/support/vml_decoder.h"
-#include "tests/support/zpl_decoder.h"
 
 namespace vem::test {
 namespace {

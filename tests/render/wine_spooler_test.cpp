@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "decoders/escpos_decoder.h"
 #include "platform/engine/local_surface.h"
 #include "platform/files.h"
 #include "platform/install.h"
 #include "platform/printer.h"
 #include "render/ddi_entry.h"
 #include "tests/render/render_fixture.h"
-#include "tests/support/escpos_decoder.h"
 
 namespace vem::test {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/escpos_decoder.h"
+#include "decoders/escpos_decoder.h"
+#include "decoders/tspl_decoder.h"
+#include "decoders/vml_decoder.h"
+#include "decoders/zpl_decoder.h"
 #include "tests/support/hex_compare.h"
-#include "tests/support/tspl_decoder.h"
-#include "tests/support/vml_decoder.h"
-#include "tests/support/zpl_decoder.h"
 
 namespace vem::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "decoders/escpos_decoder.h"
 #include "settings/text.h"
 #include "tests/render/writers/writer_fixture.h"
-#include "tests/support/escpos_decoder.h"
 #include "tests/support/hex_compare.h"
 
 namespace vem::test {

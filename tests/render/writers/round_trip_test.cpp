@@ -4,12 +4,12 @@
 #include <string>
 #include <tuple>
 
+#include "decoders/escpos_decoder.h"
+#include "decoders/tspl_decoder.h"
+#include "decoders/vml_decoder.h"
+#include "decoders/zpl_decoder.h"
 #include "render/writers/language_writer.h"
 #include "tests/render/writers/writer_fixture.h"
-#include "tests/support/escpos_decoder.h"
-#include "tests/support/tspl_decoder.h"
-#include "tests/support/vml_decoder.h"
-#include "tests/support/zpl_decoder.h"
 
 namespace vem::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "decoders/tspl_decoder.h"
 #include "platform/text.h"
 #include "settings/text.h"
 #include "tests/render/writers/writer_fixture.h"
 #include "tests/support/hex_compare.h"
-#include "tests/support/tspl_decoder.h"
 
 namespace vem::test {
 namespace {

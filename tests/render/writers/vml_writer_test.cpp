@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "decoders/vml_decoder.h"
 #include "platform/files.h"
 #include "render/writers/hand_over_store.h"
 #include "settings/text.h"
 #include "tests/render/writers/writer_fixture.h"
 #include "tests/support/hex_compare.h"
-#include "tests/support/vml_decoder.h"
 
 namespace vem::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "decoders/zpl_decoder.h"
 #include "render/writers/base64.h"
 #include "render/writers/crc16_xmodem.h"
 #include "tests/render/writers/writer_fixture.h"
-#include "tests/support/zpl_decoder.h"
 
 namespace vem::test {
 namespace {

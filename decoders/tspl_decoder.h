@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "tests/support/bit_plane.h"
+#include "decoders/bit_plane.h"
 
-namespace vem::test {
+namespace vem {
 
 // Text commands are skipped line by line. "CLS" starts a blank label, "BITMAP x,y,w,h,mode,"
 // with its w x h data bytes draws into it (x a multiple of 8; mode 0 overwrite or 1 OR), and
@@ -14,4 +14,4 @@ namespace vem::test {
 // sends it; undrawn parts are 1). A BITMAP without a following PRINT is a fault.
 DecodedStream decodeTspl(std::span<const uint8_t> stream);
 
-}  // namespace vem::test
+}  // namespace vem

@@ -1,9 +1,9 @@
 // ESC/POS decoder: the raster images of a stream, strict about every other command.
-#include "tests/support/escpos_decoder.h"
+#include "decoders/escpos_decoder.h"
 
 #include <optional>
 
-namespace vem::test {
+namespace vem {
 
 namespace {
 
@@ -95,4 +95,4 @@ DecodedStream decodeEscPos(std::span<const uint8_t> stream) {
     return EscPosReader(stream).run();
 }
 
-}  // namespace vem::test
+}  // namespace vem

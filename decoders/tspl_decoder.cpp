@@ -1,10 +1,10 @@
 // TSPL decoder: BITMAP commands composed into labels, one per PRINT.
-#include "tests/support/tspl_decoder.h"
+#include "decoders/tspl_decoder.h"
 
 #include <charconv>
 #include <string_view>
 
-namespace vem::test {
+namespace vem {
 
 namespace {
 
@@ -82,4 +82,4 @@ DecodedStream decodeTspl(std::span<const uint8_t> stream) {
     return TsplReader(stream).run();
 }
 
-}  // namespace vem::test
+}  // namespace vem

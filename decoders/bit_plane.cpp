@@ -1,9 +1,9 @@
 // Shared pieces of the printer-language decoders.
-#include "tests/support/bit_plane.h"
+#include "decoders/bit_plane.h"
 
 #include <algorithm>
 
-namespace vem::test {
+namespace vem {
 
 BitPlane composePlane(std::span<const PlacedImage> images, uint8_t background) {
     BitPlane plane;
@@ -38,4 +38,4 @@ std::string decodeError(std::size_t offset, const std::string& what) {
     return "at byte " + std::to_string(offset) + ": " + what;
 }
 
-}  // namespace vem::test
+}  // namespace vem

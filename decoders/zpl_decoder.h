@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "tests/support/bit_plane.h"
+#include "decoders/bit_plane.h"
 
-namespace vem::test {
+namespace vem {
 
 // Commands other than ^XA, ^XZ, ^FO and ^GF are skipped. Each format (^XA ... ^XZ) that holds
 // graphic fields gives one page: the fields placed at their ^FO positions (x a multiple of 8)
@@ -14,4 +14,4 @@ namespace vem::test {
 // well-formed Base64 text, a matching CRC-16/XMODEM and zlib data of exactly b bytes.
 DecodedStream decodeZpl(std::span<const uint8_t> stream);
 
-}  // namespace vem::test
+}  // namespace vem

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vem::test {
+namespace vem {
 
 // One image: rows x bytesPerRow bytes, bit 7 of each byte the leftmost dot, rows from the top.
 // The bits are as the stream carries them: 1 = printed dot for ESC/POS, ZPL and VML, 0 = printed
@@ -45,4 +45,4 @@ BitPlane composePlane(std::span<const PlacedImage> images, uint8_t background);
 // An error text with its byte offset, the form every decoder reports faults in.
 std::string decodeError(std::size_t offset, const std::string& what);
 
-}  // namespace vem::test
+}  // namespace vem

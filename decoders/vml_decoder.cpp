@@ -1,10 +1,10 @@
 // VML decoder: page records and spooler references, every field checked.
-#include "tests/support/vml_decoder.h"
+#include "decoders/vml_decoder.h"
 
 #include <bit>
 #include <cstring>
 
-namespace vem::test {
+namespace vem {
 
 namespace {
 
@@ -83,4 +83,4 @@ VmlReferences decodeVmlReferences(std::span<const uint8_t> stream) {
     return refs;
 }
 
-}  // namespace vem::test
+}  // namespace vem

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "tests/support/bit_plane.h"
+#include "decoders/bit_plane.h"
 
-namespace vem::test {
+namespace vem {
 
 // Every command the driver sends is known and skipped; any other byte is a fault. An image is a
 // run of GS v 0 bands of one width, separated by nothing but ESC J; a band of fewer than 24
@@ -14,4 +14,4 @@ namespace vem::test {
 // them therefore read as one image.) Only normal-size raster images (m = 0) are accepted.
 DecodedStream decodeEscPos(std::span<const uint8_t> stream);
 
-}  // namespace vem::test
+}  // namespace vem

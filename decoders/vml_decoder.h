@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/bit_plane.h"
+#include "decoders/bit_plane.h"
 
-namespace vem::test {
+namespace vem {
 
 // A page record: "SIZ", its header fields and the image (1 = printed dot).
 struct VmlPageRecord {
@@ -37,4 +37,4 @@ struct VmlReferences {
 };
 VmlReferences decodeVmlReferences(std::span<const uint8_t> stream);
 
-}  // namespace vem::test
+}  // namespace vem

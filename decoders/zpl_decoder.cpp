@@ -1,5 +1,5 @@
 // ZPL decoder: ":Z64:" graphic fields checked, inflated and placed.
-#include "tests/support/zpl_decoder.h"
+#include "decoders/zpl_decoder.h"
 
 #include <zlib.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace vem::test {
+namespace vem {
 
 namespace {
 
@@ -164,4 +164,4 @@ DecodedStream decodeZpl(std::span<const uint8_t> stream) {
     return ZplReader(stream).run();
 }
 
-}  // namespace vem::test
+}  // namespace vem
