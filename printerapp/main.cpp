@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "printerapp/driver_models.h"
 #include "printerapp/printer_status.h"
 #include "printerapp/raster_picture.h"
 
@@ -31,22 +32,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kName = "vemprinterapp";
-// The printer's own data: sent to the device as it is.
-constexpr const char* kRawFormat = "application/vnd.escpos";
 constexpr const char* kFileScheme = "prnfile";
 
-struct Model {
-    const char* driver;     // the PAPPL driver name
-    const char* vemDriver;  // the driver name in the host print system
-    int dpi;
-    int widthMm;
-};
+using vem::printerapp::DriverModel;
+using vem::printerapp::Language;
 
-constexpr std::array kModels = {
-    Model{"kalto_ktl-pr100", "Kalto KTL-PR100", 203, 80},
-    Model{"kalto_ktl-pr200", "Kalto KTL-PR200", 203, 80},
-    Model{"kalto_ktl-rc125", "Kalto KTL-RC125", 203, 80},
-};
+// One driver for each model of the database, loaded before the framework asks for them.
+std::vector<DriverModel> gModels;
 
 // The driver's own choices as vendor attributes: the IPP name, the settings field it sets, and
 // the range offered.
@@ -91,9 +83,9 @@ fs::path dataFolder() {
     return fs::path(home ? home : "/tmp") / ".local/share" / kName;
 }
 
-const Model* findModel(const char* driver) {
-    for (const Model& m : kModels) {
-        if (driver && std::strcmp(m.driver, driver) == 0) return &m;
+const DriverModel* findModel(const char* driver) {
+    for (const DriverModel& m : gModels) {
+        if (driver && m.driver == driver) return &m;
     }
     return nullptr;
 }
@@ -140,7 +132,7 @@ fs::path vemRoot() {
 
 // The host print system's printer for a PAPPL printer: its driver installed once, the printer
 // added once with a port file of its own.
-bool preparePrinter(pappl_job_t* job, const Model& model, const std::string& printer,
+bool preparePrinter(pappl_job_t* job, const DriverModel& model, const std::string& printer,
                     const fs::path& port) {
     std::lock_guard<std::mutex> lock(gSetupLock);
     const fs::path marker = vemRoot() / ("printerapp-" + printer);
@@ -157,7 +149,7 @@ bool preparePrinter(pappl_job_t* job, const Model& model, const std::string& pri
         }
     }
     const std::string root = vemRoot().string();
-    const fs::path driverMarker = vemRoot() / ("printerapp-driver-" + std::string(model.driver));
+    const fs::path driverMarker = vemRoot() / ("printerapp-driver-" + model.driver);
     if (!fs::exists(driverMarker)) {
         if (runProgram({gPaths.vemspool, "--root", root, "install-driver", model.vemDriver,
                         "--driver", gPaths.library, "--data", gPaths.dataFile, "--config", ui},
@@ -228,33 +220,52 @@ constexpr pappl_preason_t kStatusReasons =
     static_cast<pappl_preason_t>(PAPPL_PREASON_MEDIA_EMPTY | PAPPL_PREASON_MEDIA_LOW |
                                  PAPPL_PREASON_COVER_OPEN | PAPPL_PREASON_OTHER);
 
+using vem::printerapp::PrinterLanguage;
+
+// The language the printer is asked in; nothing for a language without a status query.
+std::optional<PrinterLanguage> statusLanguage(pappl_printer_t* printer) {
+    const DriverModel* model = findModel(papplPrinterGetDriverName(printer));
+    if (!model) return std::nullopt;
+    switch (model->language) {
+        case Language::EscPos:
+            return PrinterLanguage::EscPos;
+        case Language::Tspl:
+            return PrinterLanguage::Tspl;
+        case Language::Zpl:
+            return PrinterLanguage::Zpl;
+        case Language::Vml:
+            break;
+    }
+    return std::nullopt;
+}
+
 bool answersStatus(pappl_printer_t* printer) {
     // Only devices that talk back are asked: a file would keep the query as data.
     const char* uri = papplPrinterGetDeviceURI(printer);
-    return uri && (std::strncmp(uri, "socket://", 9) == 0 || std::strncmp(uri, "usb://", 6) == 0);
+    return uri && statusLanguage(printer) &&
+           (std::strncmp(uri, "socket://", 9) == 0 || std::strncmp(uri, "usb://", 6) == 0);
 }
 
 std::optional<vem::printerapp::PrinterStatus> queryStatus(pappl_printer_t* printer,
                                                           pappl_device_t* device) {
-    using vem::printerapp::PrinterLanguage;
+    const PrinterLanguage language = statusLanguage(printer).value_or(PrinterLanguage::EscPos);
     const int id = papplPrinterGetID(printer);
     {
         std::lock_guard<std::mutex> lock(gStatusLock);
         if (std::chrono::steady_clock::now() < gBackoff[id].quietUntil) return std::nullopt;
     }
-    const std::string_view query = vem::printerapp::statusQuery(PrinterLanguage::EscPos);
+    const std::string_view query = vem::printerapp::statusQuery(language);
     std::string answer;
     if (papplDeviceWrite(device, query.data(), query.size()) >= 0) {
         papplDeviceFlush(device);
         char buf[256];
-        while (answer.size() < 1024 &&
-               !vem::printerapp::answerComplete(PrinterLanguage::EscPos, answer)) {
+        while (answer.size() < 1024 && !vem::printerapp::answerComplete(language, answer)) {
             const ssize_t n = papplDeviceRead(device, buf, sizeof buf);
             if (n <= 0) break;
             answer.append(buf, static_cast<std::size_t>(n));
         }
     }
-    auto status = vem::printerapp::parseStatus(PrinterLanguage::EscPos, answer);
+    auto status = vem::printerapp::parseStatus(language, answer);
     std::lock_guard<std::mutex> lock(gStatusLock);
     StatusBackoff& b = gBackoff[id];
     if (status) {
@@ -311,7 +322,7 @@ bool waitUntilReady(pappl_job_t* job, pappl_device_t* device) {
 bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents,
                         pappl_device_t* device) {
     pappl_printer_t* printer = papplJobGetPrinter(job);
-    const Model* model = findModel(papplPrinterGetDriverName(printer));
+    const DriverModel* model = findModel(papplPrinterGetDriverName(printer));
     if (!model) {
         papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "The printer's driver is unknown.");
         return false;
@@ -407,9 +418,24 @@ bool printRaw(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
     return waitUntilReady(job, device) && copyToDevice(job, papplJobGetFilename(job), device);
 }
 
+// The IPP media-col of one of the model's papers.
+pappl_media_col_t mediaCol(const vem::printerapp::ModelMedia& m, const char* source) {
+    pappl_media_col_t col{};
+    std::snprintf(col.size_name, sizeof col.size_name, "%s", m.pwgName.c_str());
+    col.size_width = m.widthHundredths;
+    col.size_length = m.lengthHundredths;
+    std::snprintf(col.source, sizeof col.source, "%s", source);
+    const bool continuous = (m.stockFlags & (vem::kStockContinuous | vem::kStockUnfixedContinuous));
+    std::snprintf(col.type, sizeof col.type, "%s", continuous ? "continuous" : "labels");
+    col.tracking = (m.stockFlags & vem::kStockBlackMarkLabel) ? PAPPL_MEDIA_TRACKING_MARK
+                   : continuous                               ? PAPPL_MEDIA_TRACKING_CONTINUOUS
+                                                              : PAPPL_MEDIA_TRACKING_GAP;
+    return col;
+}
+
 bool driverCallback(pappl_system_t*, const char* driverName, const char*, const char*,
                     pappl_pr_driver_data_t* d, ipp_t** attrs, void*) {
-    const Model* model = findModel(driverName);
+    const DriverModel* model = findModel(driverName);
     if (!model) return false;
     d->printfile_cb = printRaw;
     d->rendjob_cb = rasterEndJob;
@@ -417,32 +443,50 @@ bool driverCallback(pappl_system_t*, const char* driverName, const char*, const 
     d->rstartjob_cb = rasterStartJob;
     d->rstartpage_cb = rasterStartPage;
     d->rwriteline_cb = rasterWriteLine;
-    d->format = kRawFormat;
-    std::snprintf(d->make_and_model, sizeof d->make_and_model, "%s", model->vemDriver);
-    d->kind = PAPPL_KIND_RECEIPT;
+    d->format = vem::printerapp::rawFormat(model->language);
+    std::snprintf(d->make_and_model, sizeof d->make_and_model, "%s", model->vemDriver.c_str());
+    d->kind = model->language == Language::EscPos ? PAPPL_KIND_RECEIPT : PAPPL_KIND_LABEL;
     d->ppm = 10;
     d->color_supported = PAPPL_COLOR_MODE_MONOCHROME;
     d->color_default = PAPPL_COLOR_MODE_MONOCHROME;
     d->raster_types = PAPPL_PWG_RASTER_TYPE_SGRAY_8;
+    const int dpi = model->data.rasterDpiX;
     d->num_resolution = 1;
-    d->x_resolution[0] = d->y_resolution[0] = model->dpi;
-    d->x_default = d->y_default = model->dpi;
+    d->x_resolution[0] = d->y_resolution[0] = dpi;
+    d->x_default = d->y_default = dpi;
     d->sides_supported = PAPPL_SIDES_ONE_SIDED;
     d->sides_default = PAPPL_SIDES_ONE_SIDED;
-    d->num_media = 1;
-    d->media[0] = "om_roll-80mm_80x200mm";
-    d->num_source = 1;
-    d->source[0] = "main-roll";
-    pappl_media_col_t& m = d->media_default;
-    std::snprintf(m.size_name, sizeof m.size_name, "%s", d->media[0]);
-    m.size_width = model->widthMm * 100;
-    m.size_length = 20000;
-    std::snprintf(m.source, sizeof m.source, "%s", d->source[0]);
-    std::snprintf(m.type, sizeof m.type, "%s", "continuous");
-    d->media_ready[0] = m;
-    d->num_type = 1;
-    d->type[0] = "continuous";
     d->left_right = d->bottom_top = 0;
+
+    // The model's papers, then the custom size range; the first paper is the printer's own
+    // default paper.
+    d->num_source = 1;
+    d->source[0] = model->language == Language::EscPos ? "main-roll" : "main";
+    d->num_media = 0;
+    d->num_type = 0;
+    for (const auto& m : model->media) {
+        if (d->num_media >= PAPPL_MAX_MEDIA - 2) break;
+        d->media[d->num_media++] = m.pwgName.c_str();
+        const pappl_media_col_t col = mediaCol(m, d->source[0]);
+        bool known = false;
+        for (int t = 0; t < d->num_type; ++t) known |= std::strcmp(d->type[t], col.type) == 0;
+        if (!known && d->num_type < PAPPL_MAX_TYPE) {
+            d->type[d->num_type++] =
+                std::strcmp(col.type, "continuous") == 0 ? "continuous" : "labels";
+        }
+    }
+    d->media[d->num_media++] = model->customMin.c_str();
+    d->media[d->num_media++] = model->customMax.c_str();
+    if (!model->media.empty()) {
+        d->media_default = mediaCol(model->media.front(), d->source[0]);
+    } else {
+        d->media_default = {};
+        std::snprintf(d->media_default.size_name, sizeof d->media_default.size_name, "%s",
+                      model->customMax.c_str());
+    }
+    d->media_ready[0] = d->media_default;
+    d->tracking_supported = static_cast<pappl_media_tracking_t>(
+        PAPPL_MEDIA_TRACKING_CONTINUOUS | PAPPL_MEDIA_TRACKING_GAP | PAPPL_MEDIA_TRACKING_MARK);
 
     *attrs = ippNew();
     d->num_vendor = 0;
@@ -518,14 +562,14 @@ ssize_t fileWrite(pappl_device_t* device, const void* buffer, size_t bytes) {
 }
 
 pappl_pr_driver_t* driverList() {
-    static std::array<pappl_pr_driver_t, kModels.size()> list = [] {
-        std::array<pappl_pr_driver_t, kModels.size()> l{};
-        for (std::size_t i = 0; i < kModels.size(); ++i) {
-            l[i] = {kModels[i].driver, kModels[i].vemDriver, nullptr, nullptr};
+    static const std::vector<pappl_pr_driver_t> list = [] {
+        std::vector<pappl_pr_driver_t> l;
+        for (const DriverModel& m : gModels) {
+            l.push_back({m.driver.c_str(), m.vemDriver.c_str(), nullptr, nullptr});
         }
         return l;
     }();
-    return list.data();
+    return const_cast<pappl_pr_driver_t*>(list.data());
 }
 
 pappl_system_t* systemCallback(int numOptions, cups_option_t* options, void*) {
@@ -550,11 +594,16 @@ pappl_system_t* systemCallback(int numOptions, cups_option_t* options, void*) {
     if (!system) return nullptr;
     // Loopback only: other computers reach it through a print server or IPP sharing.
     papplSystemAddListeners(system, "localhost");
-    papplSystemSetPrinterDrivers(system, static_cast<int>(kModels.size()), driverList(), nullptr,
+    papplSystemSetPrinterDrivers(system, static_cast<int>(gModels.size()), driverList(), nullptr,
                                  nullptr, driverCallback, nullptr);
-    papplSystemAddMIMEFilter(system, "application/pdf", kRawFormat, documentFilter, nullptr);
-    papplSystemAddMIMEFilter(system, "image/png", kRawFormat, documentFilter, nullptr);
-    papplSystemAddMIMEFilter(system, "image/jpeg", kRawFormat, documentFilter, nullptr);
+    // Documents reach the driver from any of the languages' printers.
+    for (const Language language :
+         {Language::EscPos, Language::Tspl, Language::Zpl, Language::Vml}) {
+        const char* raw = vem::printerapp::rawFormat(language);
+        for (const char* format : {"application/pdf", "image/png", "image/jpeg"}) {
+            papplSystemAddMIMEFilter(system, format, raw, documentFilter, nullptr);
+        }
+    }
     static std::string state;
     state = (gPaths.data / "state").string();
     papplSystemLoadState(system, state.c_str());
@@ -577,7 +626,8 @@ int main(int argc, char* argv[]) {
     papplDeviceIsSupported("socket://localhost");
     papplDeviceAddScheme(kFileScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, nullptr, fileOpen, fileClose,
                          fileRead, fileWrite, nullptr, nullptr);
-    return papplMainloop(argc, argv, "1.0", nullptr, static_cast<int>(kModels.size()), driverList(),
+    gModels = vem::printerapp::loadDriverModels();
+    return papplMainloop(argc, argv, "1.0", nullptr, static_cast<int>(gModels.size()), driverList(),
                          nullptr, driverCallback, nullptr, nullptr, systemCallback, nullptr,
                          nullptr);
 }

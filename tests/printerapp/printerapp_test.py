@@ -24,6 +24,8 @@ LIBRARY = os.path.join(BUILD, "render", "libvemrend6.so")
 DATA = os.path.join(BUILD, "resources", "vemrend6.dat")
 DRIVER = "kalto_ktl-pr100"
 VEM_DRIVER = "Kalto KTL-PR100"
+LABEL_DRIVER = "generic_4in_zpl_label_203dpi"
+LABEL_VEM_DRIVER = "Generic 4in ZPL Label 203dpi"
 
 
 def free_port():
@@ -123,15 +125,16 @@ def wait_job_done(server, printer, timeout=60):
     raise SystemExit("jobs still pending: " + server.run("jobs", "-d", printer, check=False).stdout)
 
 
-def vemprint_bytes(work, document, settings=()):
-    root = os.path.join(work, "vem")
-    port = os.path.join(work, "vemprint.prn")
+def vemprint_bytes(work, document, settings=(), driver=VEM_DRIVER):
+    """What vemprint makes of the document on a printer of the driver, on a root of the test's."""
+    root = os.path.join(work, "vem-" + driver.replace(" ", "-"))
+    port = os.path.join(root, "vemprint.prn")
     if not os.path.isdir(root):
         ui = os.path.join(work, "ui.dll")
         open(ui, "w").write("interface library stand-in\n")
-        subprocess.run([VEMSPOOL, "--root", root, "install-driver", VEM_DRIVER, "--driver",
+        subprocess.run([VEMSPOOL, "--root", root, "install-driver", driver, "--driver",
                         LIBRARY, "--data", DATA, "--config", ui], check=True, capture_output=True)
-        subprocess.run([VEMSPOOL, "--root", root, "add-printer", "P", "--driver", VEM_DRIVER,
+        subprocess.run([VEMSPOOL, "--root", root, "add-printer", "P", "--driver", driver,
                         "--port", port], check=True, capture_output=True)
     args = [VEMPRINT, "--root", root, "-p", "P"]
     for s in settings:
@@ -187,6 +190,21 @@ def main():
                 failures.append("%s: %d bytes from the printer application, %d from vemprint"
                                 % (name, len(got), len(want)))
             print("%-24s %d bytes %s" % (name, len(got), "ok" if got == want else "DIFFERENT"))
+        # A label printer of the model database: its own language and raw format.
+        label_out = os.path.join(work, "label.prn")
+        server.run("add", "-d", "Label", "-m", LABEL_DRIVER, "-v", "prnfile://" + label_out)
+        server.run("submit", "-d", "Label", png_file)
+        got = wait_output(label_out, b"")
+        if got != vemprint_bytes(work, png_file, driver=LABEL_VEM_DRIVER) or b"^GFA" not in got:
+            failures.append("label printer: PNG bytes differ from vemprint's ZPL")
+        os.remove(label_out)
+        raw_zpl = os.path.join(work, "label.zpl")
+        open(raw_zpl, "wb").write(b"^XA^FO20,20^GB100,100,4^FS^XZ\r\n")
+        server.run("submit", "-d", "Label", "-o", "document-format=application/vnd.zebra-zpl",
+                   raw_zpl)
+        if wait_output(label_out, b"") != open(raw_zpl, "rb").read():
+            failures.append("label printer: raw ZPL did not pass through unchanged")
+
         dithered = vemprint_bytes(work, png_file, ["ditherMethod=2"])
         if dithered == vemprint_bytes(work, png_file):
             failures.append("dither-method changes nothing; the vendor option case proves nothing")
