@@ -3,8 +3,10 @@
 // with error v; each unprocessed neighbour inside the picture gets error x weight / divisor,
 // truncated toward zero term by term, and is clamped to 0..255 as it is stored.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,73 @@ class RowRing {
     std::vector<int16_t> cells_;
 };
 
+inline int clampValue(int v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+// The four shares of a pixel's error under Floyd-Steinberg, by the pixel's value: error x 7, 3,
+// 5 and 1 sixteenths, each truncated toward zero.
+struct FloydSteinbergShares {
+    int16_t right, belowLeft, below, belowRight;
+};
+
+constexpr auto kFloydSteinbergShares = [] {
+    std::array<FloydSteinbergShares, 256> t{};
+    for (int v = 0; v < 256; ++v) {
+        const int e = v > 128 ? v - 255 : v;
+        t[v] = {int16_t(e * 7 / 16), int16_t(e * 3 / 16), int16_t(e * 5 / 16), int16_t(e / 16)};
+    }
+    return t;
+}();
+
+// One row of Floyd-Steinberg with the four cells the kernel touches in registers: the value
+// carried to the right and the three cells of the next row, which the pixels x - 1, x and x + 1
+// all add to before the leftmost is stored. The shares come from a table, which keeps the chain
+// from one pixel to the next short. A run of pure black or white spreads no error: it is copied
+// as it is, which is most of a receipt; on a photograph the run test almost never holds and
+// costs one well-predicted branch. The sums and clamps are those of the tap-by-tap loop, in the
+// same order.
+void diffuseFloydSteinbergRow(const int16_t* cur, int16_t* next, uint8_t* out, int32_t width) {
+    int carry = cur[0];
+    int left = next[-1], centre = next[0];
+    for (int32_t x = 0; x < width;) {
+        if (carry == 0 || carry == 255) {
+            next[x - 1] = static_cast<int16_t>(left);
+            next[x] = static_cast<int16_t>(centre);
+            do {
+                out[x] = static_cast<uint8_t>(carry);
+                if (++x == width) return;
+                carry = cur[x];
+            } while (carry == 0 || carry == 255);
+            left = next[x - 1];
+            centre = next[x];
+        }
+        const FloydSteinbergShares& share = kFloydSteinbergShares[carry];
+        out[x] = carry > 128 ? 255 : 0;
+        carry = clampValue(cur[x + 1] + share.right);
+        const int right = clampValue(next[x + 1] + share.belowRight);
+        next[x - 1] = static_cast<int16_t>(clampValue(left + share.belowLeft));
+        left = clampValue(centre + share.below);
+        centre = right;
+        ++x;
+    }
+    next[width - 1] = static_cast<int16_t>(left);
+    next[width] = static_cast<int16_t>(centre);
+}
+
+template <typename K>
+void diffuseRow(int16_t* const* rows, uint8_t* out, int32_t width) {
+    constexpr auto taps = std::make_index_sequence<std::size(K::kTaps)>();
+    const int16_t* cur = rows[0];
+    for (int32_t x = 0; x < width; ++x) {
+        const int v = cur[x];
+        const bool white = v > 128;
+        out[x] = white ? 255 : 0;
+        const int error = white ? v - 255 : v;
+        if (error != 0) spread<K>(rows, x, error, taps);
+    }
+}
+
 template <typename K>
 void diffuse(PageRaster& raster) {
     const int32_t w = raster.width;
@@ -110,18 +179,14 @@ void diffuse(PageRaster& raster) {
     for (int32_t s = 0; s < std::min<int32_t>(RowRing<K>::kSlots, h); ++s) {
         ring.load(s, raster.row(h - 1 - s), w);
     }
-    constexpr auto taps = std::make_index_sequence<std::size(K::kTaps)>();
     for (int32_t s = 0; s < h; ++s) {
         int16_t* rows[RowRing<K>::kSlots];
         for (int d = 0; d < RowRing<K>::kSlots; ++d) rows[d] = ring.slot(s + d);
         uint8_t* out = raster.row(h - 1 - s);
-        const int16_t* cur = rows[0];
-        for (int32_t x = 0; x < w; ++x) {
-            const int v = cur[x];
-            const bool white = v > 128;
-            out[x] = white ? 255 : 0;
-            const int error = white ? v - 255 : v;
-            if (error != 0) spread<K>(rows, x, error, taps);
+        if constexpr (std::is_same_v<K, FloydSteinberg>) {
+            diffuseFloydSteinbergRow(rows[0], rows[1], out, w);
+        } else {
+            diffuseRow<K>(rows, out, w);
         }
         const int32_t next = s + RowRing<K>::kSlots;
         if (next < h) ring.load(next, raster.row(h - 1 - next), w);

@@ -103,16 +103,46 @@ Rows plainDiffusion(Rows px, const RefKernel& k) {
     return px;
 }
 
+// A receipt in small: rows of black and white only, rows that turn grey part of the way along,
+// lone grey pixels whose error lands in black and white rows, and grey near both edges.
+PageRaster receiptLikeRaster(int32_t width, int32_t height, uint32_t seed) {
+    Rows rows(height, std::vector<uint8_t>(width, 255));
+    for (int32_t y = 0; y < height; ++y) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t from = int32_t(seed >> 8) % (width + 1);
+        for (int32_t x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t r = seed >> 16;
+            switch (y % 4) {
+                case 0:  // black and white only
+                    rows[y][x] = r % 5 == 0 ? 0 : 255;
+                    break;
+                case 1:  // grey from a column on
+                    rows[y][x] = x < from ? (r % 3 == 0 ? 0 : 255) : uint8_t(r);
+                    break;
+                case 2:  // a lone grey pixel
+                    rows[y][x] = x == from ? uint8_t(r % 200 + 20) : 255;
+                    break;
+                default:  // near black and near white
+                    rows[y][x] = uint8_t(r % 2 ? r % 3 : 255 - r % 3);
+            }
+        }
+    }
+    return test::rasterOf(rows);
+}
+
 TEST(ErrorDiffusion, EveryKernelMatchesThePlainImplementation) {
     const int sizes[][2] = {{1, 1}, {1, 9}, {2, 5}, {3, 3}, {4, 4}, {7, 1}, {13, 9}, {64, 33}};
     for (const RefKernel& k : kKernels) {
         for (const auto& size : sizes) {
-            for (uint32_t seed = 1; seed <= 3; ++seed) {
-                auto page = test::randomRaster(size[0], size[1], seed);
+            for (uint32_t seed = 1; seed <= 6; ++seed) {
+                auto page = seed <= 3 ? test::randomRaster(size[0], size[1], seed)
+                                      : receiptLikeRaster(size[0], size[1], seed);
                 const Rows expected = plainDiffusion(pixelsOf(page), k);
                 ASSERT_TRUE(halftonePage(page, k.ditherMethod, 1));
                 ASSERT_EQ(pixelsOf(page), expected)
-                    << "method " << k.ditherMethod << " size " << size[0] << "x" << size[1];
+                    << "method " << k.ditherMethod << " size " << size[0] << "x" << size[1]
+                    << " page " << seed;
             }
         }
     }
