@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "spooler/driver_table.h"
+#include "spooler/port_control.h"
 #include "spooler/printer_table.h"
 
 namespace vem::platform::host {
@@ -58,6 +59,7 @@ uint32_t HostPrinter::missingPrinterOr(uint32_t code) {
 uint32_t HostPrinter::getData(std::u16string_view valueName, uint32_t* type, void* buffer,
                               uint32_t size, uint32_t* needed) {
     if (Status s = checkValueName(valueName); !s.ok()) return fail(std::move(s));
+    if (isControlValue(valueName)) return askPrinter(valueName, type, buffer, size, needed);
     std::optional<StoredValue> value;
     Status s =
         store_->run("SELECT type, bytes FROM printer_data WHERE printer_id = ? AND name = ?",
@@ -72,6 +74,24 @@ uint32_t HostPrinter::getData(std::u16string_view valueName, uint32_t* type, voi
     if (bytes > size) return kErrorMoreData;
     if (bytes > 0 && !buffer) return kErrorInvalidParameter;
     if (bytes > 0) std::memcpy(buffer, value->bytes.data(), bytes);
+    return kErrorSuccess;
+}
+
+// A control value is the printer's answer over its port; a printer that cannot be asked or does
+// not answer reads like a missing value, as it does where no port component is installed.
+uint32_t HostPrinter::askPrinter(std::u16string_view valueName, uint32_t* type, void* buffer,
+                                 uint32_t size, uint32_t* needed) {
+    if (size > 0 && !buffer) return kErrorInvalidParameter;
+    const auto info = printerInfo();
+    PortTarget target;
+    if (!info || !resolvePort(*store_, toAnsi(info->portName), target).ok()) {
+        return missingPrinterOr(kErrorFileNotFound);
+    }
+    const auto reply = askControlValue(target, toAnsi(valueName), size, kControlReplyTimeoutMs);
+    if (!reply) return kErrorFileNotFound;
+    if (type) *type = kRegBinary;
+    if (needed) *needed = static_cast<uint32_t>(reply->size());
+    std::memcpy(buffer, reply->data(), reply->size());
     return kErrorSuccess;
 }
 

@@ -81,6 +81,8 @@ class HostPrinter final : public Printer {
     uint32_t fail(Status status);
     bool failed(Status status);
     uint32_t missingPrinterOr(uint32_t code);
+    uint32_t askPrinter(std::u16string_view valueName, uint32_t* type, void* buffer, uint32_t size,
+                        uint32_t* needed);
     Status deliver(int64_t jobId);
     Status deliverAndFinish(int64_t jobId, uint64_t size, uint32_t pages);
     // DevQueryPrintEx on a printer that holds mismatched documents: the driver's text in

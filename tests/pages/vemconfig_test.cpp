@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
+#include "platform/text.h"
 #include "settings/devmode.h"
 #include "settings/text.h"
+#include "spooler/host_printer.h"
+#include "spooler/ports.h"
 #include "tests/e2e/print_system.h"
 #include "tests/pages/printer_standin.h"
+#include "tools/vemconfig/firmware_port.h"
 #include "tools/vemconfig/vemconfig.h"
+#include "ui/firmware/firmware.h"
 
 namespace vem {
 namespace {
@@ -106,6 +112,45 @@ TEST_F(VemconfigTest, FirmwareFailuresEndInTheirStatus) {
         EXPECT_EQ(run.exit, 1) << c.what;
         EXPECT_NE(run.out.find(c.status), std::string::npos) << c.what << ": " << run.out;
     }
+}
+
+// The page's own path: the control values are read as printer data of the host printer, which asks
+// the printer over its port, and the file goes to the port's device.
+TEST_F(VemconfigTest, FirmwareTransferThroughPrinterData) {
+    PrinterStandIn printer({});
+    addPrinter("P", printer.portUri());
+    Status opened;
+    auto host = platform::host::openHostPrinter(system_.root(), u"P", opened);
+    ASSERT_TRUE(host) << opened.message();
+    PrinterControlChannel control(*host);
+    const PollResult poll = pollPrinter(control, true, true);
+    EXPECT_EQ(poll.status, kStatusReady);
+    EXPECT_EQ(poll.version, "FW 1.00");
+    EXPECT_EQ(poll.checksum, "0x1234");
+
+    const std::string file = firmwareFile("fw.bin", 1536, "P");
+    const auto target = platform::host::parsePortTarget(printer.portUri());
+    ASSERT_TRUE(target);
+    std::vector<int> progress;
+    std::optional<int> finished, failed;
+    const TransferPlan plan{platform::fromAnsi(file), &control,
+                            [&] { return config::openFirmwareDevice(*target); }, [](int) {}};
+    runFirmwareTransfer(plan, {[](int) {}, [&](int p) { progress.push_back(p); },
+                               [&](int s) { finished = s; }, [&](int s) { failed = s; }});
+    EXPECT_EQ(finished, kStatusReady);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(progress, (std::vector<int>{66, 100}));
+    EXPECT_EQ(printer.received().size(), 1536u);
+    EXPECT_FALSE(printer.inUpdateMode());
+
+    // A printer on a file port has no component to ask: the values read as missing.
+    addPrinter("F", (system_.folder() / "port.bin").string());
+    auto filePrinter = platform::host::openHostPrinter(system_.root(), u"F", opened);
+    ASSERT_TRUE(filePrinter);
+    uint8_t reply[64] = {};
+    uint32_t type = 0, needed = 0;
+    EXPECT_EQ(filePrinter->getData(u"vmgetcmd5", &type, reply, sizeof reply, &needed),
+              platform::kErrorFileNotFound);
 }
 
 TEST_F(VemconfigTest, FirmwareFileCheck) {
