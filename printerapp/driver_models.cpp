@@ -60,8 +60,8 @@ void addMedia(DriverModel& m) {
     const int32_t minWidth = std::max(d.minLabelWidth, 10000);
     const int32_t minLength = std::max(d.minLabelLength, 10000);
     m.customMin = "custom_min_" + millimetres(minWidth) + "x" + millimetres(minLength) + "mm";
-    m.customMax =
-        "custom_max_" + millimetres(d.deviceWidth) + "x" + millimetres(d.deviceLength) + "mm";
+    const int32_t maxLength = std::min(d.deviceLength, kMaxPaperTenths * 100);
+    m.customMax = "custom_max_" + millimetres(d.deviceWidth) + "x" + millimetres(maxLength) + "mm";
 }
 
 }  // namespace

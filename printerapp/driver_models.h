@@ -10,6 +10,9 @@
 
 namespace vem::printerapp {
 
+// The settings record keeps paper sizes in 16 bits of tenths of a millimetre.
+inline constexpr int kMaxPaperTenths = 32767;
+
 // A printer language as the model database names it (PrintLanguage bits).
 enum class Language { EscPos = 1, Tspl = 2, Zpl = 4, Vml = 8 };
 
