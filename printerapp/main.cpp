@@ -1,7 +1,8 @@
 // vemprinterapp: an IPP printer on the network for each printer the driver knows. Documents that
-// arrive (PDF, PNG, JPEG, PWG and Apple raster) are printed by vemprint through the driver on a
-// host print system of the application's own, so a job gives the bytes vemprint gives for the
-// same page and settings; the printer's own data passes through unchanged.
+// arrive (PDF, PNG, JPEG, PWG and Apple raster) are printed by vemprint's engine, inside the
+// server, through the driver on a host print system of the application's own, so a job gives the
+// bytes vemprint gives for the same page and settings; the printer's own data passes through
+// unchanged.
 #include <pappl/pappl.h>
 
 #include <fcntl.h>
@@ -24,8 +25,10 @@
 #include <vector>
 
 #include "printerapp/driver_models.h"
+#include "printerapp/engine_job.h"
 #include "printerapp/printer_status.h"
 #include "printerapp/raster_picture.h"
+#include "tools/vemprint/huge_pages.h"
 
 namespace {
 
@@ -62,7 +65,6 @@ constexpr std::array kVendorOptions = {
 
 struct Paths {
     fs::path data;      // state file, spool folder, host print system
-    fs::path vemprint;  // the engine
     fs::path vemspool;  // the host print system's tool
     fs::path library;   // the rendering library
     fs::path dataFile;  // the device data file
@@ -192,18 +194,19 @@ bool copyToDevice(pappl_job_t* job, const fs::path& file, pappl_device_t* device
     return ok;
 }
 
-// The job's settings as vemprint's --set arguments: the vendor attributes the job (or the
+// The job's settings as vemprint's --set takes them: the vendor attributes the job (or the
 // printer's defaults) gives.
-void addSettings(pappl_job_t* job, std::vector<std::string>& args) {
+std::vector<std::string> jobSettings(pappl_job_t* job) {
+    std::vector<std::string> settings;
     pappl_pr_options_t* options = papplJobCreatePrintOptions(job, 1, false);
-    if (!options) return;
+    if (!options) return settings;
     for (const VendorOption& v : kVendorOptions) {
         const char* value = cupsGetOption(v.ipp, options->num_vendor, options->vendor);
         if (!value) continue;
-        args.push_back("--set");
-        args.push_back(std::string(v.field) + "=" + value);
+        settings.push_back(std::string(v.field) + "=" + value);
     }
     papplJobDeletePrintOptions(options);
+    return settings;
 }
 
 // Printer status between jobs. A printer that does not answer (or answers garbage) is not asked
@@ -317,7 +320,11 @@ bool waitUntilReady(pappl_job_t* job, pappl_device_t* device) {
     return true;
 }
 
-// Prints the documents through vemprint on the job's printer, as one job, and sends the bytes
+bool engineCancelled(void* job) {
+    return papplJobIsCanceled(static_cast<pappl_job_t*>(job));
+}
+
+// Prints the documents through the driver on the job's printer, as one job, and sends the bytes
 // to the device.
 bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents,
                         pappl_device_t* device) {
@@ -330,28 +337,31 @@ bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents
     const std::string name = "printer-" + std::to_string(papplPrinterGetID(printer));
     const fs::path port = vemRoot() / (name + ".prn");
     if (!preparePrinter(job, *model, name, port)) return false;
-    std::vector<std::string> args = {gPaths.vemprint, "--root", vemRoot().string(), "-p", name};
-    addSettings(job, args);
-    args.push_back("--title");
-    args.push_back(papplJobGetName(job) ? papplJobGetName(job) : "job");
-    for (const fs::path& d : documents) args.push_back(d.string());
+    vem::printerapp::EngineJob engineJob;
+    engineJob.root = vemRoot();
+    engineJob.printer = name;
+    engineJob.settings = jobSettings(job);
+    engineJob.title = papplJobGetName(job) ? papplJobGetName(job) : "job";
+    engineJob.documents = documents;
+    engineJob.cancelled = engineCancelled;
+    engineJob.context = job;
     std::error_code ec;
     fs::remove(port, ec);
-    const fs::path log = vemRoot() / (name + ".log");
-    if (runProgram(args, log) != 0) {
-        papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "%s", lastLine(log).c_str());
+    std::string error;
+    if (!vem::printerapp::printWithEngine(engineJob, error)) {
+        papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "The job cannot be printed: %s", error.c_str());
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return false;
     }
     return waitUntilReady(job, device) && copyToDevice(job, port, device);
 }
 
-// The documents vemprint reads as they are.
+// The documents the engine reads as they are.
 bool documentFilter(pappl_job_t* job, pappl_device_t* device, void*) {
     return printThroughDriver(job, {papplJobGetFilename(job)}, device);
 }
 
-// Raster documents arrive line by line: each page becomes a picture vemprint reads, and the
+// Raster documents arrive line by line: each page becomes a picture the engine reads, and the
 // pictures are printed as one job when the document ends.
 struct RasterJob {
     vem::printerapp::RasterPicture page;
@@ -573,6 +583,8 @@ pappl_pr_driver_t* driverList() {
 }
 
 pappl_system_t* systemCallback(int numOptions, cups_option_t* options, void*) {
+    // The server prints with the engine in process: its page buffers as vemprint has them.
+    vem::print::prepareMemory();
     std::error_code ec;
     fs::create_directories(gPaths.data / "spool", ec);
     const char* value = cupsGetOption("server-port", numOptions, options);
@@ -617,7 +629,6 @@ pappl_system_t* systemCallback(int numOptions, cups_option_t* options, void*) {
 
 int main(int argc, char* argv[]) {
     gPaths.data = dataFolder();
-    gPaths.vemprint = envPath("VEM_PRINTERAPP_VEMPRINT", VEM_PRINTERAPP_VEMPRINT);
     gPaths.vemspool = envPath("VEM_PRINTERAPP_VEMSPOOL", VEM_PRINTERAPP_VEMSPOOL);
     gPaths.library = envPath("VEM_PRINTERAPP_LIBRARY", VEM_PRINTERAPP_LIBRARY);
     gPaths.dataFile = envPath("VEM_PRINTERAPP_DATA_FILE", VEM_PRINTERAPP_DATA_FILE);
@@ -627,6 +638,8 @@ int main(int argc, char* argv[]) {
     papplDeviceAddScheme(kFileScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, nullptr, fileOpen, fileClose,
                          fileRead, fileWrite, nullptr, nullptr);
     gModels = vem::printerapp::loadDriverModels();
+    // The driver finds the host print system's folders through VEM_ROOT, as vemprint sets it.
+    setenv("VEM_ROOT", vemRoot().c_str(), 1);
     return papplMainloop(argc, argv, "1.0", nullptr, static_cast<int>(gModels.size()), driverList(),
                          nullptr, driverCallback, nullptr, nullptr, systemCallback, nullptr,
                          nullptr);
