@@ -1,6 +1,6 @@
 /* A long receipt as a one-page PDF for the whole-job benchmarks: 80 mm wide and 1000 mm long
- * (by default), with a heading, lines of text and prices, separators, a shaded block and a bar
- * code, drawn with cairo. The same drawing every time.
+ * (by default), with a heading, a photograph, a shaded block, lines of text and prices,
+ * separators and a bar code, drawn with cairo. The same drawing every time.
  * Usage: bench_make_long_pdf OUT.pdf [LENGTH_MM] */
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -34,7 +34,29 @@ int main(int argc, char** argv) {
     cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     text(cr, 20, 58, 8, "12 Harbour Road - open every day 7-22");
 
-    /* A shaded block, as a logo or a photograph would be. */
+    /* A photograph: a picture of its own pixels, which a PDF keeps as an image to decode. */
+    cairo_surface_t* photo = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 300);
+    unsigned char* px = cairo_image_surface_get_data(photo);
+    const int stride = cairo_image_surface_get_stride(photo);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            unsigned char* p = px + y * stride + 4 * x;
+            p[0] = (unsigned char)(x * 255 / 399);
+            p[1] = (unsigned char)((x + y) * 255 / 698);
+            p[2] = (unsigned char)(y * 255 / 299);
+            p[3] = 255;
+        }
+    }
+    cairo_surface_mark_dirty(photo);
+    cairo_save(cr);
+    cairo_translate(cr, 10, 160);
+    cairo_scale(cr, (w - 20) / 400, 150.0 / 300);
+    cairo_set_source_surface(cr, photo, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(photo);
+
+    /* A shaded block, as a logo would be. */
     cairo_pattern_t* shade = cairo_pattern_create_linear(10, 70, w - 10, 150);
     cairo_pattern_add_color_stop_rgb(shade, 0, 0.15, 0.3, 0.6);
     cairo_pattern_add_color_stop_rgb(shade, 0.5, 0.9, 0.8, 0.3);
@@ -48,7 +70,7 @@ int main(int argc, char** argv) {
     /* Item lines down the page, a separator every ten. */
     char line[64];
     int item = 0;
-    for (double y = 170; y < h - 90; y += 11, ++item) {
+    for (double y = 330; y < h - 90; y += 11, ++item) {
         if (item % 10 == 9) {
             cairo_set_line_width(cr, 0.6);
             cairo_move_to(cr, 10, y - 4);

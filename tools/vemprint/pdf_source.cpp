@@ -1,6 +1,7 @@
 // PDF documents read with poppler-cpp: one page of the job per PDF page, drawn by poppler straight
-// into the surface's pixel format at the resolution the scale asks for, in bands, so the memory a
-// page takes stays small however long it is.
+// into the surface's pixel format at the resolution the scale asks for. poppler goes through the
+// whole page for every piece it draws, so a page is drawn in one piece; only a page whose picture
+// would take more than a set amount of memory is drawn in bands of that size.
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-image.h>
@@ -24,8 +25,9 @@ inline constexpr double kMaxPageSidePoints = 14400;  // 200 inches
 
 namespace {
 
-// Rows poppler draws at a time.
-constexpr int kBandRows = 1024;
+// The most memory one piece of a page may take while poppler draws it: a receipt 80 mm wide and
+// 4 m long at 203 dpi, or an A4 page at 400 dpi, is one piece.
+constexpr std::size_t kMaxPieceBytes = std::size_t(64) << 20;
 
 // poppler's own complaints about a damaged file go where the driver's trace lines go.
 void traceError(const std::string& message, void*) {
@@ -55,8 +57,10 @@ class PdfSource final : public PageSource {
         renderer.set_paper_color(0xffffffff);
         renderer.set_image_format(poppler::image::format_bgr24);
         const double dpi = scale * e.unitsPerInch;
-        for (int y = 0; y < rows; y += kBandRows) {
-            const int band = std::min(kBandRows, rows - y);
+        const int bandRows = int(std::clamp<std::size_t>(
+            kMaxPieceBytes / (std::size_t(cols) * 3 + 1), 1, std::size_t(std::max(rows, 1))));
+        for (int y = 0; y < rows; y += bandRows) {
+            const int band = std::min(bandRows, rows - y);
             const poppler::image image =
                 renderer.render_page(pages_[page].get(), dpi, dpi, 0, y, cols, band);
             if (!image.is_valid() || image.format() != poppler::image::format_bgr24 ||
