@@ -33,13 +33,13 @@ INT_PTR placeholderPage(HWND window, UINT message, LPARAM lParam, HWND SheetCont
 INT_PTR CALLBACK PageSetupPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::pageSetupWindow);
 }
-#endif
 INT_PTR CALLBACK GraphicsPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::graphicsWindow);
 }
 INT_PTR CALLBACK WatermarkPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::spareWindow);
 }
+#endif
 INT_PTR CALLBACK PosSettingsPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::posWindow);
 }

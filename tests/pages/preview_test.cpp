@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,31 @@ TEST(WatermarkPreview, PlacementAndLightening) {
     TestCanvas canvas(50, 50);
     EXPECT_FALSE(drawWatermarkPreview(canvas, u"/nonexistent/picture.bmp", 100, 50, 0, 0));
 }
+
+TEST(WatermarkPreview, PictureDrawnOnAClearedPageWherePlaced) {
+    TestCanvas page(40, 40);
+    page.fillRect({0, 0, 40, 40}, kBlack);  // whatever the frame showed before
+    const Picture black{10, 10, std::vector<uint8_t>(10 * 10 * 3, 0)};
+    // Half the page width (20 x 20), at the right edge and the top.
+    drawWatermarkPicture(page, black, 50, 100, 0);
+    EXPECT_EQ(page.pixel(30, 10), kBlack);
+    EXPECT_EQ(page.pixel(10, 10), kWhite);
+    EXPECT_EQ(page.pixel(30, 30), kWhite);
+}
+
+#ifdef VEM_SAMPLE_BMP
+// The Windows library carries the sample as a bitmap resource drawn by a script; the pages of
+// both platforms are to show the same picture.
+TEST(GraphicsPreview, WindowsSampleResourceIsTheSamePicture) {
+    std::ifstream file(VEM_SAMPLE_BMP, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    const auto resource = decodeWatermarkPicture(bytes);
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->width, kSampleWidth);
+    EXPECT_EQ(resource->height, kSampleHeight);
+    EXPECT_EQ(resource->bgr, samplePicture().bgr);
+}
+#endif
 
 }  // namespace
 }  // namespace vem

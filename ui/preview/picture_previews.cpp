@@ -106,11 +106,16 @@ bool drawWatermarkPreview(Canvas& canvas, std::u16string_view path, int brightne
     if (!loaded) return false;
     const auto shown = watermarkPreviewPicture(*loaded, brightness);
     if (!shown) return false;
-    canvas.fillRect({0, 0, double(canvas.width()), double(canvas.height())}, 0xFFFFFFFF);
-    const RectF at = watermarkPlacement(canvas.width(), canvas.height(), shown->width,
-                                        shown->height, scale, horizontal, vertical);
-    canvas.drawPicture(shown->bgr.data(), shown->width, shown->height, shown->width * 3, at);
+    drawWatermarkPicture(canvas, *shown, scale, horizontal, vertical);
     return true;
+}
+
+void drawWatermarkPicture(Canvas& canvas, const Picture& shown, int scale, int horizontal,
+                          int vertical) {
+    canvas.fillRect({0, 0, double(canvas.width()), double(canvas.height())}, 0xFFFFFFFF);
+    const RectF at = watermarkPlacement(canvas.width(), canvas.height(), shown.width, shown.height,
+                                        scale, horizontal, vertical);
+    canvas.drawPicture(shown.bgr.data(), shown.width, shown.height, shown.width * 3, at);
 }
 
 }  // namespace vem

@@ -38,6 +38,11 @@ RectF watermarkPlacement(int frameWidth, int frameHeight, int pictureWidth, int 
 // 128 / 100, then grey and Stucki halftoning. Nothing for an empty picture.
 std::optional<Picture> watermarkPreviewPicture(const Picture& picture, int brightness);
 
+// Clears the canvas to white and draws a picture made by watermarkPreviewPicture where the scale
+// and positions place it.
+void drawWatermarkPicture(Canvas& canvas, const Picture& shown, int scale, int horizontal,
+                          int vertical);
+
 // Clears the canvas to white and draws the watermark file's preview; false, drawing nothing,
 // when the file cannot be loaded as a picture.
 bool drawWatermarkPreview(Canvas& canvas, std::u16string_view path, int brightness, int scale,

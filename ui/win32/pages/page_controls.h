@@ -3,8 +3,11 @@
 #pragma once
 
 #include <windows.h>
+//
+#include <commctrl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,12 +16,66 @@
 #include "ui/pages/page_lists.h"
 #include "ui/pages/units.h"
 
+namespace vem {
+struct SheetContext;
+}
+
 namespace vem::win32 {
 
 // A page's state, kept in the dialog's DWLP_USER slot from WM_INITDIALOG to WM_NCDESTROY.
 template <typename State>
 State* pageState(HWND dialog) {
     return reinterpret_cast<State*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+// The sheet's context a page is created with: the lParam of the PROPSHEETPAGEW that
+// WM_INITDIALOG brings; nullptr without one.
+inline SheetContext* sheetContextOf(LPARAM initParam) {
+    const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(initParam);
+    return page ? reinterpret_cast<SheetContext*>(page->lParam) : nullptr;
+}
+
+// Keeps the page's state (which has the page's `context`) until WM_NCDESTROY, and the page's
+// window in `slot` of the context.
+template <typename State>
+State* keepPageState(HWND dialog, std::unique_ptr<State> state, HWND SheetContext::*slot) {
+    SetWindowLongPtrW(dialog, DWLP_USER, LONG_PTR(state.get()));
+    state->context->*slot = dialog;
+    return state.release();
+}
+
+// At WM_NCDESTROY: the state freed, and the slot cleared while it still names the page.
+template <typename State>
+void releasePageState(HWND dialog, State* state, HWND SheetContext::*slot) {
+    if (!state) return;
+    if (state->context->*slot == dialog) state->context->*slot = nullptr;
+    SetWindowLongPtrW(dialog, DWLP_USER, 0);
+    delete state;
+}
+
+// The sheet's context a page is created with: the parameter of the PROPSHEETPAGEW that
+// WM_INITDIALOG brings; nullptr without one.
+inline SheetContext* initialContext(LPARAM initParam) {
+    const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(initParam);
+    return page ? reinterpret_cast<SheetContext*>(page->lParam) : nullptr;
+}
+
+// At WM_INITDIALOG: the dialog takes over its new state, and `slot` of the context names the
+// page's window until the page goes.
+template <typename State>
+State* adoptPageState(HWND dialog, std::unique_ptr<State> state, HWND& slot) {
+    SetWindowLongPtrW(dialog, DWLP_USER, LONG_PTR(state.get()));
+    slot = dialog;
+    return state.release();
+}
+
+// At WM_NCDESTROY: the context forgets the window and the state goes.
+template <typename State>
+void releasePageState(HWND dialog, State* state, HWND& slot) {
+    if (!state) return;
+    if (slot == dialog) slot = nullptr;
+    SetWindowLongPtrW(dialog, DWLP_USER, 0);
+    delete state;
 }
 
 // The text of a string id in the user's language, from the library's string table; the English
