@@ -5,11 +5,33 @@
 
 namespace vem {
 
-BitPlane composePlane(std::span<const PlacedImage> images, uint8_t background) {
+bool DecodeBudget::take(std::size_t bytes) {
+    if (bytes > left_) return false;
+    left_ -= bytes;
+    return true;
+}
+
+std::optional<BitPlane> composePlane(std::span<const PlacedImage> images, uint8_t background,
+                                     DecodeBudget& budget, std::string& error) {
     BitPlane plane;
     for (const PlacedImage& image : images) {
+        // Each term is checked before it is added, so no sum below can wrap.
+        if (image.xBytes > kMaxPlaneBytesPerRow || image.rowBytes > kMaxPlaneBytesPerRow ||
+            image.xBytes + image.rowBytes > kMaxPlaneBytesPerRow) {
+            error = "an image reaches beyond " + std::to_string(kMaxPlaneBytesPerRow * 8) + " dots";
+            return std::nullopt;
+        }
+        if (image.y > kMaxDecodedBytes || image.rows > kMaxDecodedBytes) {
+            error = "an image lies beyond the rows a page may have";
+            return std::nullopt;
+        }
         plane.bytesPerRow = std::max(plane.bytesPerRow, image.xBytes + image.rowBytes);
         plane.rows = std::max(plane.rows, image.y + image.rows);
+    }
+    if ((plane.bytesPerRow > 0 && plane.rows > kMaxDecodedBytes / plane.bytesPerRow) ||
+        !budget.take(plane.bytesPerRow * plane.rows)) {
+        error = "the pages hold more than " + std::to_string(kMaxDecodedBytes >> 20) + " MiB";
+        return std::nullopt;
     }
     plane.bits.assign(plane.bytesPerRow * plane.rows, background);
     for (const PlacedImage& image : images) {

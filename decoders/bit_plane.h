@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,9 +39,26 @@ struct PlacedImage {
     Combine combine = Combine::Copy;
 };
 
+// Streams come from users too, and a few bytes of text can ask for a huge label: the pages of one
+// stream together hold at most this many bytes, and one plane at most this many bytes a row.
+inline constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxPlaneBytesPerRow = 8192;  // 65536 dots
+
+// What is left of kMaxDecodedBytes while a stream is decoded.
+class DecodeBudget {
+  public:
+    // False, taking nothing, when `bytes` would go beyond the budget.
+    bool take(std::size_t bytes);
+
+  private:
+    std::size_t left_ = kMaxDecodedBytes;
+};
+
 // A plane just large enough for all the images, filled with `background`, the images drawn in
-// order.
-BitPlane composePlane(std::span<const PlacedImage> images, uint8_t background);
+// order. Nothing, with `error` set, when it would be wider than kMaxPlaneBytesPerRow or not fit
+// the budget; every image must lie in a range the caller has read, its size checked.
+std::optional<BitPlane> composePlane(std::span<const PlacedImage> images, uint8_t background,
+                                     DecodeBudget& budget, std::string& error);
 
 // An error text with its byte offset, the form every decoder reports faults in.
 std::string decodeError(std::size_t offset, const std::string& what);

@@ -29,7 +29,10 @@ class TsplReader {
         if (rest.starts_with("BITMAP ")) return bitmap();
         if (rest.starts_with("CLS")) bitmaps_.clear();
         if (rest.starts_with("PRINT ")) {
-            result_.pages.push_back(composePlane(bitmaps_, 0xFF));  // undrawn: unprinted
+            std::string error;
+            auto page = composePlane(bitmaps_, 0xFF, budget_, error);  // undrawn: unprinted
+            if (!page) return fail(error);
+            result_.pages.push_back(std::move(*page));
             bitmaps_.clear();
         }
         const std::size_t end = text_.find("\r\n", at_);
@@ -73,6 +76,7 @@ class TsplReader {
     std::string_view text_;
     std::size_t at_ = 0;
     DecodedStream result_;
+    DecodeBudget budget_;
     std::vector<PlacedImage> bitmaps_;
 };
 

@@ -24,7 +24,8 @@ std::string checkRows(std::span<const uint8_t> record, std::size_t rows, std::si
         const uint8_t* bytes = record.data() + at + 2;
         std::size_t dots = 0;
         for (std::size_t i = 0; i < rowBytes; ++i) dots += std::popcount(bytes[i]);
-        if (dots != get16(record, at)) {
+        // The writer keeps the count to 16 bits, as every field of the record.
+        if (static_cast<uint16_t>(dots) != get16(record, at)) {
             return decodeError(at, "row " + std::to_string(r) + " dot count " +
                                        std::to_string(get16(record, at)) + ", bytes hold " +
                                        std::to_string(dots));

@@ -85,7 +85,10 @@ class ZplReader {
             if (!fields_.empty()) {
                 std::vector<PlacedImage> images;
                 for (const Field& f : fields_) images.push_back(f.place);
-                result_.pages.push_back(composePlane(images, 0));
+                std::string error;
+                auto page = composePlane(images, 0, budget_, error);
+                if (!page) return fail(error);
+                result_.pages.push_back(std::move(*page));
             }
             fields_.clear();
             inFormat_ = false;
@@ -135,6 +138,8 @@ class ZplReader {
         if (crc != crc16(body)) return fail("CRC does not match the field text");
         const auto compressed = decodeBase64(body);
         if (!compressed) return fail("malformed Base64 text");
+        // The size is the stream's word: it is allocated only within the budget.
+        if (!budget_.take(total)) return fail("graphic field larger than the decoder takes");
         Field f{{x_ / 8, y_, rowBytes, total / rowBytes, nullptr, Combine::Or},
                 std::vector<uint8_t>(total)};
         uLongf size = static_cast<uLongf>(total);
@@ -153,6 +158,7 @@ class ZplReader {
     std::string_view text_;
     std::size_t at_ = 0;
     DecodedStream result_;
+    DecodeBudget budget_;
     std::vector<Field> fields_;
     std::size_t x_ = 0, y_ = 0;
     bool inFormat_ = false;

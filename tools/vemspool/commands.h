@@ -33,6 +33,7 @@ std::span<const Command> dataCommands();
 std::span<const Command> jobCommands();
 std::span<const Command> capabilityCommands();
 std::span<const Command> settingsCommands();
+std::span<const Command> previewCommands();
 
 // Reports a failure as one line on standard error; returns kExitFailure.
 int fail(std::string_view message);

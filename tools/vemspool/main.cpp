@@ -16,7 +16,7 @@ const std::vector<Command>& allCommands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> list;
         for (auto group : {driverCommands(), printerCommands(), dataCommands(), jobCommands(),
-                           capabilityCommands(), settingsCommands()}) {
+                           capabilityCommands(), settingsCommands(), previewCommands()}) {
             list.insert(list.end(), group.begin(), group.end());
         }
         return list;
