@@ -12,6 +12,7 @@
 #include "tools/vemconfig/firmware_port.h"
 #include "ui/firmware/firmware.h"
 #include "ui/pages/page_strings.h"
+#include "ui/ui_strings.h"
 
 namespace vem::config {
 
@@ -65,7 +66,7 @@ bool checkFile(Session& s, const Arguments& a, FirmwareGroup& group) {
     std::cout << "model in file: " << group.fileModel << "\nupdate version: " << group.fileVersion
               << "\nupdate CRC: " << group.fileChecksum << '\n';
     if (asked && !group.updateEnabled) {
-        std::cerr << "vemconfig: " << narrow(pageText(text_id::kFirmwareMismatch))
+        std::cerr << "vemconfig: " << narrow(loadUiString(text_id::kFirmwareMismatch))
                   << " (give --force)\n";
     }
     return group.updateEnabled;

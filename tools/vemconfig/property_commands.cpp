@@ -11,6 +11,7 @@
 #include "tools/vemconfig/commands.h"
 #include "ui/pages/page_strings.h"
 #include "ui/pages/printer_page.h"
+#include "ui/ui_strings.h"
 
 extern char** environ;
 
@@ -97,7 +98,7 @@ int sendFile(Session& s, const Arguments& a) {
     const auto path = recordedFile(s, a.positional[0]);
     if (!path) return kExitFailure;
     const bool sent = sendRecordedFile(*s.context->printer, *path);
-    std::cout << narrow(pageText(sent ? text_id::kFileSent : text_id::kFileSendFailed)) << '\n';
+    std::cout << narrow(loadUiString(sent ? text_id::kFileSent : text_id::kFileSendFailed)) << '\n';
     return sent ? kExitOk : kExitFailure;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/pages/edit_paper.h"
 #include "ui/pages/page_setup.h"
 #include "ui/pages/page_strings.h"
+#include "ui/ui_strings.h"
 
 namespace vem::config {
 
@@ -47,7 +48,7 @@ int editStock(Session& s, std::u16string_view opened, const Arguments& args,
     StockSheet sheet = stockSheetOf(*s.context);
     SheetStockStore store(sheet);
     const auto saved = dialog.accept(store);
-    if (!saved) return fail(narrow(pageText(text_id::kSavePaperFailed)));
+    if (!saved) return fail(narrow(loadUiString(text_id::kSavePaperFailed)));
     std::cout << "saved " << narrow(*saved) << '\n';
     return kExitOk;
 }

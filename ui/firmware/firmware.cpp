@@ -11,6 +11,7 @@
 #include "platform/printer.h"
 #include "ui/pages/page_strings.h"
 #include "ui/pages/units.h"
+#include "ui/ui_strings.h"
 
 namespace vem {
 
@@ -58,13 +59,13 @@ bool firmwareMatchesPrinter(std::string_view model, std::string_view printerName
     return model.find(printerName) != std::string_view::npos;
 }
 
-std::u16string_view firmwareStatusText(int status) {
+std::u16string firmwareStatusText(int status) {
     if (status < 0 || status > 15) return {};
-    return pageText(text_id::kFirstFirmwareStatus + uint32_t(status));
+    return loadUiString(text_id::kFirstFirmwareStatus + uint32_t(status));
 }
 
 std::u16string firmwareProgressText(int percent) {
-    std::u16string text(pageText(text_id::kTransferProgress));
+    std::u16string text = loadUiString(text_id::kTransferProgress);
     const auto at = text.find(u"%d");
     if (at != std::u16string::npos) text.replace(at, 2, decimalText(percent));
     const auto percentSign = text.find(u"%%");

@@ -50,7 +50,7 @@ enum FirmwareStatus : int {
     kStatusOffline = 7,
 };
 // The status line text of an index (string 2221 + index); empty above 15.
-std::u16string_view firmwareStatusText(int status);
+std::u16string firmwareStatusText(int status);
 // The progress text of a percentage.
 std::u16string firmwareProgressText(int percent);
 

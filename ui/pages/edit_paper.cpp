@@ -6,6 +6,7 @@
 
 #include "settings/text.h"
 #include "ui/pages/page_strings.h"
+#include "ui/ui_strings.h"
 
 namespace vem {
 
@@ -38,7 +39,7 @@ EditPaperDialog::EditPaperDialog(std::u16string_view name, const std::vector<Pap
     : openedName_(name), data_(data), unit_(unit) {
     PaperStock shown{};
     if (!stocks.empty()) shown = stocks.front();
-    copyText(shown.name, pageText(text_id::kNewPaper));
+    copyText(shown.name, std::u16string_view(loadUiString(text_id::kNewPaper)));
     auto found = std::find_if(stocks.begin(), stocks.end(), namedAs(name));
     if (!name.empty() && found != stocks.end()) shown = *found;
     const SizeRanges ranges = sizeRanges(unit);

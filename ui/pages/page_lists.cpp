@@ -6,6 +6,7 @@
 #include "settings/devmode.h"
 #include "settings/text.h"
 #include "ui/pages/page_strings.h"
+#include "ui/ui_strings.h"
 
 namespace vem {
 
@@ -37,7 +38,7 @@ std::u16string speedText(int v) {
 
 ListControl textList(std::initializer_list<uint32_t> ids, int selected) {
     ListControl list;
-    for (uint32_t id : ids) list.items.push_back({std::u16string(pageText(id)), 0, {}});
+    for (uint32_t id : ids) list.items.push_back({loadUiString(id), 0, {}});
     list.selected = selected >= 0 && selected < int(list.items.size()) ? selected : -1;
     return list;
 }
@@ -68,7 +69,7 @@ ListControl directionList(int16_t orientation, uint32_t optionFlags) {
 
 ListControl speedList(const DeviceData& data, uint32_t printSpeed) {
     ListControl list;
-    list.items.push_back({std::u16string(pageText(text_id::kUsePrinterSettings)), 0, {}});
+    list.items.push_back({loadUiString(text_id::kUsePrinterSettings), 0, {}});
     list.selected = 0;
     const int step = data.speedStep == 0 ? 1 : data.speedStep;
     // A negative step would never reach speedMax; it counts like its size.
@@ -81,7 +82,7 @@ ListControl speedList(const DeviceData& data, uint32_t printSpeed) {
 
 ListControl densityList(int32_t densityMax, uint32_t printDensity) {
     ListControl list;
-    list.items.push_back({std::u16string(pageText(text_id::kUsePrinterSettings)), 0, {}});
+    list.items.push_back({loadUiString(text_id::kUsePrinterSettings), 0, {}});
     for (int32_t i = 1; i <= densityMax; ++i) list.items.push_back({decimalText(i - 1), i, {}});
     list.selected = printDensity < list.items.size() ? int(printDensity) : 0;
     return list;

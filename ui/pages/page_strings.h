@@ -1,9 +1,8 @@
-// The English texts of the pages' string table, by string id. The Windows pages load the
-// translated texts from the library's resources; the Linux front and the tests use these.
+// Ids of the pages' texts in the library's string table (strings.inc); loadUiString gives the
+// text in the user's language.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace vem {
 
@@ -24,8 +23,5 @@ inline constexpr uint32_t kUsePrinterSettings = 2242;
 inline constexpr uint32_t kFirstUnitName = 1948;
 inline constexpr uint32_t kFirstDirection = 1951;
 }  // namespace text_id
-
-// The English text of a string id; empty for an id the pages do not use.
-std::u16string_view pageText(uint32_t id);
 
 }  // namespace vem

@@ -20,8 +20,7 @@ const wchar_t* wide(std::u16string_view text, std::u16string& buffer) {
 }  // namespace
 
 std::u16string pageString(uint32_t id) {
-    std::u16string text = loadUiString(id);
-    return text.empty() ? std::u16string(pageText(id)) : text;
+    return loadUiString(id);
 }
 
 std::u16string withName(std::u16string_view format, std::u16string_view name) {

@@ -78,8 +78,7 @@ void releasePageState(HWND dialog, State* state, HWND& slot) {
     delete state;
 }
 
-// The text of a string id in the user's language, from the library's string table; the English
-// table of the pages when the library has none for it.
+// The text of a string id in the user's language, from the library's string table.
 std::u16string pageString(uint32_t id);
 // `format` with its one "%ws" replaced by `name`.
 std::u16string withName(std::u16string_view format, std::u16string_view name);
