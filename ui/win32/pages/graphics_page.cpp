@@ -193,10 +193,10 @@ INT_PTR CALLBACK GraphicsPageProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     auto* s = pageState<GraphicsState>(dialog);
     switch (message) {
         case WM_INITDIALOG: {
-            SheetContext* context = initialContext(lParam);
+            SheetContext* context = sheetContextOf(lParam);
             if (!context) return TRUE;
-            s = adoptPageState(dialog, std::make_unique<GraphicsState>(*context),
-                               context->graphicsWindow);
+            s = keepPageState(dialog, std::make_unique<GraphicsState>(*context),
+                              &SheetContext::graphicsWindow);
             s->sample = loadSample();
             setupTrackbar(dialog, kBrightness);
             setupTrackbar(dialog, kContrast);
@@ -206,7 +206,7 @@ INT_PTR CALLBACK GraphicsPageProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             return TRUE;
         }
         case WM_NCDESTROY:
-            if (s) releasePageState(dialog, s, s->context->graphicsWindow);
+            if (s) releasePageState(dialog, s, &SheetContext::graphicsWindow);
             return FALSE;
         case WM_COMMAND:
             return s ? pageCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam)) : FALSE;

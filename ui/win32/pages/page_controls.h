@@ -53,32 +53,8 @@ void releasePageState(HWND dialog, State* state, HWND SheetContext::*slot) {
     delete state;
 }
 
-// The sheet's context a page is created with: the parameter of the PROPSHEETPAGEW that
-// WM_INITDIALOG brings; nullptr without one.
-inline SheetContext* initialContext(LPARAM initParam) {
-    const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(initParam);
-    return page ? reinterpret_cast<SheetContext*>(page->lParam) : nullptr;
-}
-
-// At WM_INITDIALOG: the dialog takes over its new state, and `slot` of the context names the
-// page's window until the page goes.
-template <typename State>
-State* adoptPageState(HWND dialog, std::unique_ptr<State> state, HWND& slot) {
-    SetWindowLongPtrW(dialog, DWLP_USER, LONG_PTR(state.get()));
-    slot = dialog;
-    return state.release();
-}
-
-// At WM_NCDESTROY: the context forgets the window and the state goes.
-template <typename State>
-void releasePageState(HWND dialog, State* state, HWND& slot) {
-    if (!state) return;
-    if (slot == dialog) slot = nullptr;
-    SetWindowLongPtrW(dialog, DWLP_USER, 0);
-    delete state;
-}
-
-// The text of a string id in the user's language, from the library's string table.
+// The text of a string id in the user's language, from the library's string table; the English
+// table of the pages when the library has none for it.
 std::u16string pageString(uint32_t id);
 // `format` with its one "%ws" replaced by `name`.
 std::u16string withName(std::u16string_view format, std::u16string_view name);

@@ -174,15 +174,15 @@ INT_PTR CALLBACK WatermarkPageProc(HWND dialog, UINT message, WPARAM wParam, LPA
     auto* s = pageState<WatermarkState>(dialog);
     switch (message) {
         case WM_INITDIALOG: {
-            SheetContext* context = initialContext(lParam);
+            SheetContext* context = sheetContextOf(lParam);
             if (!context) return TRUE;
-            s = adoptPageState(dialog, std::make_unique<WatermarkState>(*context),
-                               context->spareWindow);
+            s = keepPageState(dialog, std::make_unique<WatermarkState>(*context),
+                              &SheetContext::spareWindow);
             writeControls(dialog, *s);
             return TRUE;
         }
         case WM_NCDESTROY:
-            if (s) releasePageState(dialog, s, s->context->spareWindow);
+            if (s) releasePageState(dialog, s, &SheetContext::spareWindow);
             return FALSE;
         case WM_COMMAND:
             return s ? pageCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam)) : FALSE;
