@@ -168,11 +168,13 @@ BENCHMARK_CAPTURE(PlainGrey, W3, Workload::W3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainFloydSteinberg, W1, Workload::W1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainFloydSteinberg, W2, Workload::W2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainFloydSteinberg, W3, Workload::W3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainFloydSteinberg, Photo, Workload::Photo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainReduce, W2, Workload::W2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainPack, W1, Workload::W1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainPack, W3, Workload::W3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainChain, W1, Workload::W1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainChain, W2, Workload::W2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainChain, W3, Workload::W3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainChain, Photo, Workload::Photo)->Unit(benchmark::kMillisecond);
 
 }  // namespace vem::bench

@@ -179,6 +179,8 @@ VEM_EACH_WORKLOAD(ContrastBrightness);
 BENCHMARK_CAPTURE(Halftone, FloydSteinberg / W1, Workload::W1, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Halftone, FloydSteinberg / W2, Workload::W2, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Halftone, FloydSteinberg / W3, Workload::W3, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Halftone, FloydSteinberg / Photo, Workload::Photo, 0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Halftone, Adaptive / W1, Workload::W1, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Halftone, Burkes / W1, Workload::W1, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Halftone, Stucki / W1, Workload::W1, 3)->Unit(benchmark::kMillisecond);
@@ -201,6 +203,7 @@ BENCHMARK_CAPTURE(Chain, FloydSteinberg / W2, Workload::W2, 0)->Unit(benchmark::
 BENCHMARK_CAPTURE(Chain, Stucki / W2, Workload::W2, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Chain, Adaptive / W2, Workload::W2, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Chain, FloydSteinberg / W3, Workload::W3, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Chain, FloydSteinberg / Photo, Workload::Photo, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Chain, Stucki / W3, Workload::W3, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Chain, Adaptive / W3, Workload::W3, 1)->Unit(benchmark::kMillisecond);
 

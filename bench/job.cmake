@@ -17,7 +17,8 @@ endif()
 # plain C), the alternating timer, and the generators of the photo-like page and the long PDF.
 add_executable(bench_floor ${CMAKE_CURRENT_LIST_DIR}/floor.c)
 add_executable(bench_alternate ${CMAKE_CURRENT_LIST_DIR}/alternate.c)
-add_executable(bench_make_photo_page ${CMAKE_CURRENT_LIST_DIR}/make_photo_page.c)
+add_executable(bench_make_photo_page ${CMAKE_CURRENT_LIST_DIR}/make_photo_page.c
+                                     ${CMAKE_CURRENT_LIST_DIR}/photo_page.c)
 add_executable(bench_empty ${CMAKE_CURRENT_LIST_DIR}/empty.c)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BENCH_CAIRO REQUIRED IMPORTED_TARGET cairo)

@@ -2,6 +2,8 @@
 // every run and every machine sees the same bytes.
 #include "bench/workloads.h"
 
+#include "bench/photo_page.h"
+
 #include <cmath>
 
 namespace vem::bench {
@@ -150,6 +152,21 @@ Surface makeLabelSurface(int32_t width, int32_t height) {
     return draw(width, height, kLabelWidth, kLabelHeight, labelAt);
 }
 
+Surface makePhotoSurface(int32_t width, int32_t height) {
+    Surface s{width, height, std::vector<uint8_t>(3 * std::size_t(width) * std::size_t(height))};
+    std::vector<uint8_t> rgb(s.rowBytes());
+    for (int32_t y = 0; y < height; ++y) {
+        vem_photo_page_row(width, y, rgb.data());
+        uint8_t* bgr = s.bgr.data() + std::size_t(y) * s.rowBytes();
+        for (std::size_t i = 0; i < rgb.size(); i += 3) {
+            bgr[i] = rgb[i + 2];
+            bgr[i + 1] = rgb[i + 1];
+            bgr[i + 2] = rgb[i];
+        }
+    }
+    return s;
+}
+
 const Surface& workloadSurface(Workload workload) {
     switch (workload) {
         case Workload::W1: {
@@ -159,6 +176,10 @@ const Surface& workloadSurface(Workload workload) {
         case Workload::W2: {
             static const Surface w2 = makeReceiptSurface(2 * kReceiptWidth, 2 * kReceiptHeight);
             return w2;
+        }
+        case Workload::Photo: {
+            static const Surface photo = makePhotoSurface();
+            return photo;
         }
         default: {
             static const Surface w3 = makeLabelSurface();
@@ -173,6 +194,8 @@ const char* workloadName(Workload workload) {
             return "W1";
         case Workload::W2:
             return "W2";
+        case Workload::Photo:
+            return "Photo";
         default:
             return "W3";
     }

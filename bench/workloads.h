@@ -36,9 +36,13 @@ Surface makeReceiptSurface(int32_t width = kReceiptWidth, int32_t height = kRece
 // A label: a frame, large and small text, a bar code and a photo block.
 Surface makeLabelSurface(int32_t width = kLabelWidth, int32_t height = kLabelHeight);
 
-// The three benchmark pages, each drawn on first use and kept for the life of the process.
-enum class Workload { W1, W2, W3 };
+// A photo-like page: smooth gradients and fine grain, almost no pixel pure black or white
+// (photo_page.h; bench_make_photo_page writes the same page as a picture).
+Surface makePhotoSurface(int32_t width = kReceiptWidth, int32_t height = kReceiptHeight);
+
+// The benchmark pages, each drawn on first use and kept for the life of the process.
+enum class Workload { W1, W2, W3, Photo };
 const Surface& workloadSurface(Workload workload);
-const char* workloadName(Workload workload);  // "W1", "W2", "W3"
+const char* workloadName(Workload workload);  // "W1", "W2", "W3", "Photo"
 
 }  // namespace vem::bench

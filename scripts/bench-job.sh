@@ -107,7 +107,8 @@ gbench() {  # gbench BINARY FILTER OUT
         --benchmark_report_aggregates_only=true --benchmark_format=json >"$3"
 }
 gbench "$b/bench_job" . "$work/job.json"
-gbench "$b/bench_imaging" '^PlainChain/W[12]$' "$work/plain.json"
+gbench "$b/bench_imaging" '^PlainChain/(W[12]|Photo)$|^Chain/FloydSteinberg / Photo$' \
+    "$work/plain.json"
 gbench "$b/bench_writers" 'BM_CopyIntoBuffer|BM_ZlibCompressAndBase64' "$work/floor.json"
 
 python3 - "$work" <<'PY'
@@ -159,6 +160,8 @@ for lang in ("EscPos", "Zpl"):
     for w in ("W1", "W2"):
         ratio(f"{lang} {w} / (PlainChain {w} + writer floor)",
               job[f"WholePage/{lang} / {w}"], plain[f"PlainChain/{w}"] + writer[lang], "<= 1.5")
+ratio("Chain Floyd-Steinberg Photo / PlainChain Photo", plain["Chain/FloydSteinberg / Photo"],
+      plain["PlainChain/Photo"], "<= 1")
 
 print(f"\npeak memory: vemprint W1 {peak['vemprint-w1'] / 1024:.1f} MB (target <= 25), "
       f"floor W1 {peak['floor-w1'] / 1024:.1f} MB, "
