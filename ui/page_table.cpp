@@ -1,4 +1,4 @@
-// The sheets' page table, the placeholder procedures of pages still to be built, and storing the
+// The sheets' page table, the pages of the Linux build (which has no dialogs), and storing the
 // document pages' working settings.
 #include "ui/page_table.h"
 
@@ -8,6 +8,8 @@
 
 namespace vem {
 
+// The Linux build has no dialogs; on Windows these pages come from ui/win32/pages.
+#ifndef _WIN32
 namespace {
 
 // The context a page was created with, on its first message.
@@ -28,8 +30,6 @@ INT_PTR placeholderPage(HWND window, UINT message, LPARAM lParam, HWND SheetCont
 
 }  // namespace
 
-#ifndef _WIN32
-// The Linux build has no dialogs; on Windows these pages come from ui/win32/pages.
 INT_PTR CALLBACK PageSetupPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::pageSetupWindow);
 }
@@ -39,7 +39,6 @@ INT_PTR CALLBACK GraphicsPageProc(HWND window, UINT message, WPARAM, LPARAM lPar
 INT_PTR CALLBACK WatermarkPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::spareWindow);
 }
-#endif
 INT_PTR CALLBACK PosSettingsPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::posWindow);
 }
@@ -49,6 +48,7 @@ INT_PTR CALLBACK AboutPageProc(HWND window, UINT message, WPARAM, LPARAM lParam)
 INT_PTR CALLBACK PrinterSettingsPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return placeholderPage(window, message, lParam, &SheetContext::pageSetupWindow);
 }
+#endif
 
 const std::array<SheetPage, 5>& documentPages() {
     static const std::array<SheetPage, 5> pages{{

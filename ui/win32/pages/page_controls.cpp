@@ -44,6 +44,13 @@ void setControlText(HWND dialog, int id, std::u16string_view text) {
     SetDlgItemTextW(dialog, id, wide(text, buffer));
 }
 
+ListControl inUserLanguage(ListControl list, std::span<const uint32_t> ids) {
+    for (size_t i = 0; i < ids.size() && i < list.items.size(); ++i) {
+        list.items[i].text = pageString(ids[i]);
+    }
+    return list;
+}
+
 void fillComboBox(HWND dialog, int id, const ListControl& list) {
     SendDlgItemMessageW(dialog, id, CB_RESETCONTENT, 0, 0);
     std::u16string buffer;
@@ -102,6 +109,14 @@ void drawStockPreview(const DRAWITEMSTRUCT& item, const StockPreview* preview,
 
 void redrawControl(HWND dialog, int id) {
     if (HWND control = GetDlgItem(dialog, id)) InvalidateRect(control, nullptr, FALSE);
+}
+
+int showMessage(HWND owner, uint32_t textId, uint32_t captionId, UINT style) {
+    const std::u16string text = pageString(textId);
+    const std::u16string caption = captionId ? pageString(captionId) : std::u16string{};
+    return MessageBoxW(owner, reinterpret_cast<const wchar_t*>(text.c_str()),
+                       captionId ? reinterpret_cast<const wchar_t*>(caption.c_str()) : nullptr,
+                       style);
 }
 
 void postCommand(HWND dialog, int id, int code) {

@@ -4,10 +4,13 @@
 
 #include <windows.h>
 //
+#include <prsht.h>
+//
 #include <commctrl.h>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +18,7 @@
 #include "settings/paper_stock.h"
 #include "ui/pages/page_lists.h"
 #include "ui/pages/units.h"
+#include "ui/sheet_context.h"
 
 namespace vem {
 struct SheetContext;
@@ -53,14 +57,16 @@ void releasePageState(HWND dialog, State* state, HWND SheetContext::*slot) {
     delete state;
 }
 
-// The text of a string id in the user's language, from the library's string table; the English
-// table of the pages when the library has none for it.
+// The text of a string id in the user's language, from the library's string table.
 std::u16string pageString(uint32_t id);
 // `format` with its one "%ws" replaced by `name`.
 std::u16string withName(std::u16string_view format, std::u16string_view name);
 
 std::u16string controlText(HWND dialog, int id);
 void setControlText(HWND dialog, int id, std::u16string_view text);
+
+// The list with its first items' texts replaced by those of `ids` in the user's language.
+ListControl inUserLanguage(ListControl list, std::span<const uint32_t> ids);
 
 // A drop-down list with the items of `list` (item data: the item's index) and its selection.
 void fillComboBox(HWND dialog, int id, const ListControl& list);
@@ -92,6 +98,10 @@ void drawStockPreview(const DRAWITEMSTRUCT& item, const StockPreview* preview,
                       const DeviceData& device);
 // Asks the frame control `id` to draw itself again.
 void redrawControl(HWND dialog, int id);
+
+// A message box with the texts of `textId` and `captionId` (0: no caption of its own); the
+// button the user pressed.
+int showMessage(HWND owner, uint32_t textId, uint32_t captionId, UINT style);
 
 // Posts the dialog a WM_COMMAND with that control id and notification code.
 void postCommand(HWND dialog, int id, int code);
