@@ -26,6 +26,7 @@
 
 #include "printerapp/driver_models.h"
 #include "printerapp/engine_job.h"
+#include "printerapp/job_media.h"
 #include "printerapp/printer_status.h"
 #include "printerapp/raster_picture.h"
 #include "tools/vemprint/huge_pages.h"
@@ -64,10 +65,11 @@ constexpr std::array kVendorOptions = {
 };
 
 struct Paths {
-    fs::path data;      // state file, spool folder, host print system
-    fs::path vemspool;  // the host print system's tool
-    fs::path library;   // the rendering library
-    fs::path dataFile;  // the device data file
+    fs::path data;       // state file, spool folder, host print system
+    fs::path vemspool;   // the host print system's tool
+    fs::path library;    // the rendering library
+    fs::path uiLibrary;  // the interface library: it gives a new printer its paper stocks
+    fs::path dataFile;   // the device data file
 };
 
 Paths gPaths;
@@ -142,20 +144,13 @@ bool preparePrinter(pappl_job_t* job, const DriverModel& model, const std::strin
     std::error_code ec;
     fs::create_directories(vemRoot(), ec);
     const fs::path log = gPaths.data / "setup.log";
-    const fs::path ui = gPaths.data / "vemrend6ui.dll";
-    if (!fs::exists(ui)) {
-        // The host print system registers an interface library it never loads here.
-        if (FILE* f = std::fopen(ui.c_str(), "w")) {
-            std::fputs("interface library stand-in\n", f);
-            std::fclose(f);
-        }
-    }
     const std::string root = vemRoot().string();
     const fs::path driverMarker = vemRoot() / ("printerapp-driver-" + model.driver);
     if (!fs::exists(driverMarker)) {
-        if (runProgram({gPaths.vemspool, "--root", root, "install-driver", model.vemDriver,
-                        "--driver", gPaths.library, "--data", gPaths.dataFile, "--config", ui},
-                       log) != 0) {
+        if (runProgram(
+                {gPaths.vemspool, "--root", root, "install-driver", model.vemDriver, "--driver",
+                 gPaths.library, "--data", gPaths.dataFile, "--config", gPaths.uiLibrary},
+                log) != 0) {
             papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Unable to install the driver: %s",
                         lastLine(log).c_str());
             return false;
@@ -194,19 +189,35 @@ bool copyToDevice(pappl_job_t* job, const fs::path& file, pappl_device_t* device
     return ok;
 }
 
-// The job's settings as vemprint's --set takes them: the vendor attributes the job (or the
-// printer's defaults) gives.
-std::vector<std::string> jobSettings(pappl_job_t* job) {
-    std::vector<std::string> settings;
+// The job's settings as vemprint's --set takes them: its media, darkness and speed, and the
+// vendor attributes the job (or the printer's defaults) gives. False, with `error` set, when a
+// value is out of the model's range.
+bool jobSettings(pappl_job_t* job, const DriverModel& model, std::vector<std::string>& settings,
+                 std::string& error) {
     pappl_pr_options_t* options = papplJobCreatePrintOptions(job, 1, false);
-    if (!options) return settings;
+    if (!options) {
+        error = "out of memory";
+        return false;
+    }
+    vem::printerapp::JobMedia media;
+    media.sizeName = options->media.size_name;
+    media.widthHundredths = options->media.size_width;
+    media.lengthHundredths = options->media.size_length;
+    // Without a paper of its own a job prints on the printer's default paper as vemprint does,
+    // long receipts in one piece.
+    media.requested = papplJobGetAttribute(job, "media") ||
+                      papplJobGetAttribute(job, "media-col") || model.media.empty() ||
+                      media.sizeName != model.media.front().pwgName;
+    media.darkness = options->print_darkness;
+    media.speedHundredths = options->print_speed;
+    bool ok = vem::printerapp::mediaSettings(model, media, settings, error);
     for (const VendorOption& v : kVendorOptions) {
         const char* value = cupsGetOption(v.ipp, options->num_vendor, options->vendor);
         if (!value) continue;
         settings.push_back(std::string(v.field) + "=" + value);
     }
     papplJobDeletePrintOptions(options);
-    return settings;
+    return ok;
 }
 
 // Printer status between jobs. A printer that does not answer (or answers garbage) is not asked
@@ -338,16 +349,23 @@ bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents
     const fs::path port = vemRoot() / (name + ".prn");
     if (!preparePrinter(job, *model, name, port)) return false;
     vem::printerapp::EngineJob engineJob;
+    std::string error;
+    if (!jobSettings(job, *model, engineJob.settings, error)) {
+        papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "The job cannot be printed: %s.", error.c_str());
+        papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
+        return false;
+    }
+    for (const std::string& setting : engineJob.settings) {
+        papplLogJob(job, PAPPL_LOGLEVEL_DEBUG, "Setting %s", setting.c_str());
+    }
     engineJob.root = vemRoot();
     engineJob.printer = name;
-    engineJob.settings = jobSettings(job);
     engineJob.title = papplJobGetName(job) ? papplJobGetName(job) : "job";
     engineJob.documents = documents;
     engineJob.cancelled = engineCancelled;
     engineJob.context = job;
     std::error_code ec;
     fs::remove(port, ec);
-    std::string error;
     if (!vem::printerapp::printWithEngine(engineJob, error)) {
         papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "The job cannot be printed: %s", error.c_str());
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
@@ -495,6 +513,12 @@ bool driverCallback(pappl_system_t*, const char* driverName, const char*, const 
                       model->customMax.c_str());
     }
     d->media_ready[0] = d->media_default;
+    const vem::printerapp::ModelRanges ranges = vem::printerapp::modelRanges(*model);
+    d->darkness_supported = ranges.darknessLevels;
+    d->darkness_default = 0;
+    d->speed_supported[0] = ranges.speedMin;
+    d->speed_supported[1] = ranges.speedMax;
+    d->speed_default = 0;
     d->tracking_supported = static_cast<pappl_media_tracking_t>(
         PAPPL_MEDIA_TRACKING_CONTINUOUS | PAPPL_MEDIA_TRACKING_GAP | PAPPL_MEDIA_TRACKING_MARK);
 
@@ -631,6 +655,7 @@ int main(int argc, char* argv[]) {
     gPaths.data = dataFolder();
     gPaths.vemspool = envPath("VEM_PRINTERAPP_VEMSPOOL", VEM_PRINTERAPP_VEMSPOOL);
     gPaths.library = envPath("VEM_PRINTERAPP_LIBRARY", VEM_PRINTERAPP_LIBRARY);
+    gPaths.uiLibrary = envPath("VEM_PRINTERAPP_UI_LIBRARY", VEM_PRINTERAPP_UI_LIBRARY);
     gPaths.dataFile = envPath("VEM_PRINTERAPP_DATA_FILE", VEM_PRINTERAPP_DATA_FILE);
     // The framework adds its own schemes (usb, socket, ...) on its first look at the list, and
     // only when the list is empty: look once before adding ours, or they are never added.

@@ -5,7 +5,8 @@ set -euo pipefail
 
 host_pkgs=(build-essential cmake ninja-build ccache pkg-config python3 git
            libgtest-dev libgmock-dev libsqlite3-dev zlib1g-dev rapidjson-dev
-           libpoppler-cpp-dev libpng-dev libjpeg62-turbo-dev libgif-dev libcairo2-dev libpappl-dev)
+           libpoppler-cpp-dev libpng-dev libjpeg62-turbo-dev libgif-dev libcairo2-dev libpappl-dev
+           cups-ipp-utils)
 windows_pkgs=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine wine64)
 fuzz_pkgs=(clang libclang-rt-14-dev)
 check_pkgs=(clang-format)

@@ -21,6 +21,7 @@ APP = os.path.join(BUILD, "printerapp", "vemprinterapp")
 VEMPRINT = os.path.join(BUILD, "tools", "vemprint", "vemprint")
 VEMSPOOL = os.path.join(BUILD, "tools", "vemspool", "vemspool")
 LIBRARY = os.path.join(BUILD, "render", "libvemrend6.so")
+UI_LIBRARY = os.path.join(BUILD, "ui", "libvemrend6ui.so")
 DATA = os.path.join(BUILD, "resources", "vemrend6.dat")
 DRIVER = "kalto_ktl-pr100"
 VEM_DRIVER = "Kalto KTL-PR100"
@@ -130,10 +131,9 @@ def vemprint_bytes(work, document, settings=(), driver=VEM_DRIVER):
     root = os.path.join(work, "vem-" + driver.replace(" ", "-"))
     port = os.path.join(root, "vemprint.prn")
     if not os.path.isdir(root):
-        ui = os.path.join(work, "ui.dll")
-        open(ui, "w").write("interface library stand-in\n")
         subprocess.run([VEMSPOOL, "--root", root, "install-driver", driver, "--driver",
-                        LIBRARY, "--data", DATA, "--config", ui], check=True, capture_output=True)
+                        LIBRARY, "--data", DATA, "--config", UI_LIBRARY], check=True,
+                       capture_output=True)
         subprocess.run([VEMSPOOL, "--root", root, "add-printer", "P", "--driver", driver,
                         "--port", port], check=True, capture_output=True)
     args = [VEMPRINT, "--root", root, "-p", "P"]
@@ -141,6 +141,43 @@ def vemprint_bytes(work, document, settings=(), driver=VEM_DRIVER):
         args += ["--set", s]
     subprocess.run(args + [document], check=True, capture_output=True)
     return open(port, "rb").read()
+
+
+IPP_PRINT_TEST = """{
+  OPERATION Print-Job
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR name requesting-user-name test
+  ATTR mimeMediaType document-format image/png
+  GROUP job-attributes-tag
+  ATTR collection media-col {
+    MEMBER collection media-size {
+      MEMBER integer x-dimension $width
+      MEMBER integer y-dimension $length
+    }
+  }
+  FILE $filename
+}
+"""
+
+
+def media_col(width_mm, length_mm):
+    """A media-col of a custom size, which the client subcommands cannot send: through ipptool."""
+    return ["ipptool", "width=%d" % (width_mm * 100), "length=%d" % (length_mm * 100)]
+
+
+def ipp_print(server, printer, document, variables):
+    """Print-Job with a media-col; ipptool's account of the response."""
+    test = os.path.join(server.work, "print.test")
+    open(test, "w").write(IPP_PRINT_TEST)
+    args = ["ipptool", "-tv", "-f", document]
+    for v in variables:
+        args += ["-d", v]
+    args += ["ipp://localhost:%d/ipp/print/%s" % (server.port, printer), test]
+    r = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    return r.stdout + r.stderr
 
 
 def wait_output(path, before, timeout=60):
@@ -190,14 +227,41 @@ def main():
                 failures.append("%s: %d bytes from the printer application, %d from vemprint"
                                 % (name, len(got), len(want)))
             print("%-24s %d bytes %s" % (name, len(got), "ok" if got == want else "DIFFERENT"))
-        # A label printer of the model database: its own language and raw format.
+        # A label printer of the model database: its own language and raw format, and its
+        # papers, custom sizes, darkness and speed as IPP attributes.
         label_out = os.path.join(work, "label.prn")
         server.run("add", "-d", "Label", "-m", LABEL_DRIVER, "-v", "prnfile://" + label_out)
-        server.run("submit", "-d", "Label", png_file)
-        got = wait_output(label_out, b"")
-        if got != vemprint_bytes(work, png_file, driver=LABEL_VEM_DRIVER) or b"^GFA" not in got:
-            failures.append("label printer: PNG bytes differ from vemprint's ZPL")
-        os.remove(label_out)
+        label_plain = vemprint_bytes(work, png_file, driver=LABEL_VEM_DRIVER)
+        label_cases = [
+            ("label PNG", [], []),
+            ("label stock", ["-o", "media=om_2in-x-1in-label_50.8x25.4mm"],
+             ["dmFormName=2in x 1in Label"]),
+            ("label darkness", ["-o", "print-darkness=50"], ["printDensity=12"]),
+            ("label speed", ["-o", "print-speed=%d" % (4 * 2540)], ["printSpeed=400"]),
+            ("label custom size", media_col(60, 40),
+             ["dmPaperSize=256", "dmPaperWidth=600", "dmPaperLength=400"]),
+        ]
+        for name, options, settings in label_cases:
+            if os.path.exists(label_out):
+                os.remove(label_out)
+            if options and options[0] == "ipptool":
+                ipp_print(server, "Label", png_file, options[1:])
+            else:
+                server.run("submit", "-d", "Label", *options, png_file)
+            got = wait_output(label_out, b"")
+            want = vemprint_bytes(work, png_file, settings, driver=LABEL_VEM_DRIVER)
+            if got != want or b"^GFA" not in got:
+                failures.append("%s: bytes differ from vemprint's ZPL" % name)
+            if settings and want == label_plain:
+                failures.append("%s: the setting changes nothing; the case proves nothing" % name)
+            print("%-24s %d bytes %s" % (name, len(got), "ok" if got == want else "DIFFERENT"))
+        # Out of the model's range: refused, not printed.
+        too_wide = ipp_print(server, "Label", png_file, media_col(600, 40)[1:])
+        if "successful-ok-ignored-or-substituted-attributes" not in too_wide:
+            failures.append("a custom size wider than the printer was not refused")
+        wait_job_done(server, "Label")
+        if os.path.exists(label_out):
+            os.remove(label_out)
         raw_zpl = os.path.join(work, "label.zpl")
         open(raw_zpl, "wb").write(b"^XA^FO20,20^GB100,100,4^FS^XZ\r\n")
         server.run("submit", "-d", "Label", "-o", "document-format=application/vnd.zebra-zpl",
