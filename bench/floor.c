@@ -1,6 +1,6 @@
 /* The floor of a receipt job: the least a program can do to print a picture the way the driver
- * prints it on the benchmark printer (ESC/POS, Floyd-Steinberg, paper saving on continuous paper,
- * a cut after the page). One plain loop per step, no library but libc:
+ * prints it on the benchmark printer (ESC/POS, Floyd-Steinberg, blank rows trimmed at the
+ * bottom, a cut after the page). One plain loop per step, no library but libc:
  *   grey = (15 blue + 75 green + 38 red) / 128;
  *   Floyd-Steinberg from the bottom row up, each row left to right, every term truncated toward
  *   zero and every stored value clamped to 0..255, above 128 white;
