@@ -3,12 +3,14 @@
 queries with "paper out" at first, then "paper back". The job waits while the paper is out and
 then delivers vemprint's bytes; the status queries come before the job's data, never inside it.
 A second stand-in answers garbage: the job prints anyway and the server keeps running.
+`vemspool status` asks stand-ins of each language and says what they answered.
 
 Usage: printerapp_status_test.py BUILD_DIR SOURCE_DIR
 """
 import os
 import shutil
 import socket
+import subprocess
 import sys
 import tempfile
 import threading
@@ -59,10 +61,87 @@ class StandIn:
                         pending = b""
 
 
+class OneAnswer:
+    """Answers the first bytes of every connection with `reply` (None: says nothing)."""
+
+    def __init__(self, reply):
+        self.reply = reply
+        self.asked = b""
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(4)
+        self.port = self.sock.getsockname()[1]
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            with conn:
+                self.asked = conn.recv(64)
+                if self.reply is not None:
+                    conn.sendall(self.reply)
+                conn.settimeout(5)
+                try:
+                    conn.recv(1)
+                except OSError:
+                    pass
+
+
+def zpl_answer(paper_out, paused, head_up):
+    return (b"\x02030,%s,%s,1245,000,0,0,0,000,0,0,0\x03\r\n" % (paper_out, paused) +
+            b"\x02001,0,%s,0,1,2,6,0,00000000,1,000\x03\r\n" % head_up +
+            b"\x021234,0\x03\r\n")
+
+
+def check_vemspool_status(work, failures):
+    """vemspool status on printers of each language, each on a stand-in of its own."""
+    root = os.path.join(work, "spool-status")
+    env = dict(os.environ, VEM_STATUS_TIMEOUT_MS="500")
+    vemspool = lambda *a: subprocess.run([app.VEMSPOOL, "--root", root, *a], env=env,
+                                         capture_output=True, text=True, timeout=30)
+    drivers = {"escpos": app.VEM_DRIVER, "zpl": "Generic 4in ZPL Label 203dpi",
+               "tspl": "Generic 2in TSPL Label 203dpi"}
+    queries = {"escpos": b"\x10\x04\x02\x10\x04\x04", "zpl": b"~HS\r\n", "tspl": b"\x1b!?"}
+    for driver in drivers.values():
+        vemspool("install-driver", driver, "--driver", app.LIBRARY, "--data", app.DATA,
+                 "--config", app.UI_LIBRARY)
+    cases = [
+        ("escpos", b"\x12\x12", "ready"),
+        ("escpos", b"\x12\x72", "paper out"),
+        ("escpos", b"\x16\x12", "cover open"),
+        ("escpos", b"\xff\xff", "no answer"),
+        ("escpos", None, "no answer"),
+        ("zpl", zpl_answer(b"0", b"1", b"1"), "cover open, paused"),
+        ("zpl", zpl_answer(b"1", b"0", b"0"), "paper out"),
+        ("tspl", b"\x00", "ready"),
+        ("tspl", b"\x80", "error"),
+    ]
+    for n, (language, reply, want) in enumerate(cases):
+        printer = OneAnswer(reply)
+        name = "P%d" % n
+        vemspool("add-printer", name, "--driver", drivers[language], "--port",
+                 "socket://127.0.0.1:%d" % printer.port)
+        r = vemspool("status", name)
+        got = r.stdout.strip()
+        if got != want or (r.returncode == 0) != (want != "no answer"):
+            failures.append("vemspool status, %s answering %r: %r (exit %d), expected %r"
+                            % (language, reply, got, r.returncode, want))
+        if printer.asked != queries[language]:
+            failures.append("vemspool status asked the %s printer %r" % (language, printer.asked))
+    vemspool("add-printer", "File", "--driver", app.VEM_DRIVER, "--port",
+             os.path.join(work, "file.prn"))
+    if vemspool("status", "File").stdout.strip() != "no answer":
+        failures.append("vemspool status on a file port is not 'no answer'")
+
+
 def main():
     work = tempfile.mkdtemp(prefix="vem-printerapp-status-")
-    server = app.Server(work)
     failures = []
+    check_vemspool_status(work, failures)
+    server = app.Server(work)
     try:
         picture = app.png(64, 32, lambda x, y: (x * 4) & 0xFF)
         document = os.path.join(work, "page.png")

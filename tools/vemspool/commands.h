@@ -34,6 +34,7 @@ std::span<const Command> jobCommands();
 std::span<const Command> capabilityCommands();
 std::span<const Command> settingsCommands();
 std::span<const Command> previewCommands();
+std::span<const Command> statusCommands();
 
 // Reports a failure as one line on standard error; returns kExitFailure.
 int fail(std::string_view message);

@@ -15,8 +15,9 @@ namespace {
 const std::vector<Command>& allCommands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> list;
-        for (auto group : {driverCommands(), printerCommands(), dataCommands(), jobCommands(),
-                           capabilityCommands(), settingsCommands(), previewCommands()}) {
+        for (auto group :
+             {driverCommands(), printerCommands(), dataCommands(), jobCommands(),
+              capabilityCommands(), settingsCommands(), previewCommands(), statusCommands()}) {
             list.insert(list.end(), group.begin(), group.end());
         }
         return list;
