@@ -24,70 +24,69 @@ READY, PAPER_OUT, GARBAGE = b"\x12", b"\x72", b"\xff"
 QUERY = b"\x10\x04"
 
 
-class StandIn:
+class LoopbackPrinter:
+    """A printer on a loopback socket: `talk(conn)` handles each connection in turn."""
+
+    def __init__(self):
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(4)
+        self.port = self.sock.getsockname()[1]
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            with conn:
+                self.talk(conn)
+
+
+class StandIn(LoopbackPrinter):
     """Answers each status query with `answer(n)` for the n-th query; keeps the rest as data."""
 
     def __init__(self, answer):
         self.answer = answer
         self.queries = 0
         self.data = b""
-        self.query_inside_data = False
-        self.sock = socket.socket()
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(4)
-        self.port = self.sock.getsockname()[1]
-        threading.Thread(target=self.serve, daemon=True).start()
+        super().__init__()
 
-    def serve(self):
+    def talk(self, conn):
+        pending = b""
         while True:
-            try:
-                conn, _ = self.sock.accept()
-            except OSError:
-                return
-            with conn:
+            chunk = conn.recv(65536)
+            if not chunk:
+                break
+            pending += chunk
+            # Queries lead the connection; anything else is the job's data.
+            while not self.data and pending[:2] == QUERY and len(pending) >= 3:
+                self.queries += 1
+                conn.sendall(self.answer(self.queries))
+                pending = pending[3:]
+            if pending and (self.data or pending[:2] != QUERY):
+                self.data += pending
                 pending = b""
-                while True:
-                    chunk = conn.recv(65536)
-                    if not chunk:
-                        break
-                    pending += chunk
-                    # Queries lead the connection; anything else is the job's data.
-                    while not self.data and pending[:2] == QUERY and len(pending) >= 3:
-                        self.queries += 1
-                        conn.sendall(self.answer(self.queries))
-                        pending = pending[3:]
-                    if pending and (self.data or pending[:2] != QUERY):
-                        self.data += pending
-                        pending = b""
 
 
-class OneAnswer:
+class OneAnswer(LoopbackPrinter):
     """Answers the first bytes of every connection with `reply` (None: says nothing)."""
 
     def __init__(self, reply):
         self.reply = reply
         self.asked = b""
-        self.sock = socket.socket()
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(4)
-        self.port = self.sock.getsockname()[1]
-        threading.Thread(target=self.serve, daemon=True).start()
+        super().__init__()
 
-    def serve(self):
-        while True:
-            try:
-                conn, _ = self.sock.accept()
-            except OSError:
-                return
-            with conn:
-                self.asked = conn.recv(64)
-                if self.reply is not None:
-                    conn.sendall(self.reply)
-                conn.settimeout(5)
-                try:
-                    conn.recv(1)
-                except OSError:
-                    pass
+    def talk(self, conn):
+        self.asked = conn.recv(64)
+        if self.reply is not None:
+            conn.sendall(self.reply)
+        conn.settimeout(5)
+        try:
+            conn.recv(1)
+        except OSError:
+            pass
 
 
 def zpl_answer(paper_out, paused, head_up):
