@@ -5,9 +5,16 @@
 // The common sheet hands its dialog pages a creation parameter of its own rather than ours, and
 // registering them twice would show them twice, so only the plain registration is made, on both
 // sheets alike.
+//
+// Where the system's common property sheets refuse the common page (Wine's do), the sheet still
+// opens with the plain pages alone. The common sheet's apply callback never comes then, so the
+// first document page's own apply notification stands in for it.
 #include "ui/sheet_host.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "platform/errors.h"
 #include "settings/paper_stock_edit.h"
@@ -37,7 +44,9 @@ ULONG_PTR sheetIcon(uint32_t deviceFlags) {
            ((deviceFlags & kDeviceZeroLengthStocks) ? 0 : 1);
 }
 
-LONG initSheet(PROPSHEETUI_INFO& info, LPARAM parameter, SheetContext& c) {
+// `refused` tells a refused registration of the common page from the other refusals.
+LONG initSheet(PROPSHEETUI_INFO& info, LPARAM parameter, SheetContext& c, bool& refused) {
+    refused = false;
     info.Result = 0;
     info.UserData = reinterpret_cast<ULONG_PTR>(&c);
     c.optionItem = OPTITEM{};
@@ -72,7 +81,60 @@ LONG initSheet(PROPSHEETUI_INFO& info, LPARAM parameter, SheetContext& c) {
                              reinterpret_cast<LPARAM>(&sheet), reinterpret_cast<LPARAM>(&result));
     c.sheetHandle = reinterpret_cast<HANDLE>(handle);
     c.previewGraphics = startPreviewGraphics();
+    refused = handle == 0;
     return handle != 0 ? 1 : kRefused;
+}
+
+// Document sheets shown without the common page, which their first page applies.
+std::mutex g_firstPageLock;
+std::vector<SheetContext*> g_appliedByFirstPage;
+
+void applyByFirstPage(SheetContext* c, bool on) {
+    const std::lock_guard lock(g_firstPageLock);
+    auto& list = g_appliedByFirstPage;
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    if (on) list.push_back(c);
+}
+
+SheetContext* appliedByFirstPage(HWND page) {
+    const std::lock_guard lock(g_firstPageLock);
+    for (SheetContext* c : g_appliedByFirstPage) {
+        if (c->pageSetupWindow == page) return c;
+    }
+    return nullptr;
+}
+
+// What applying a sheet does: the pages store their values, the stock is selected and the
+// settings go out to the caller's record. False when the sheet may change nothing.
+bool applySettings(SheetContext& c) {
+    if (!(c.sheetFlags & kSheetMayChange) || c.outputSettings.empty()) return false;
+    for (HWND window : {c.graphicsWindow, c.posWindow, c.spareWindow}) {
+        if (window) notifyApply(window);
+    }
+    StorePageSettings(c);
+    StockSheet stocks = stockSheetOf(c);
+    SelectStock(stocks);
+    CopySettingsOut(c.settings, c.inputSettings, c.outputSettings);
+    return true;
+}
+
+// Set while a first page applies its sheet: applying notifies that page again.
+thread_local bool t_applyingFromPage = false;
+
+// The first document page when the sheet has no common page: after the page itself, a real
+// PSN_APPLY applies the whole sheet. The property sheet notifies its pages in order, so the first
+// page hears it first and the others' values are collected as the common sheet's callback does.
+INT_PTR CALLBACK FirstPageApplying(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const INT_PTR result = documentPages().front().procedure(window, message, wParam, lParam);
+    const auto* header = message == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam) : nullptr;
+    if (header && header->code == UINT(PSN_APPLY) && !t_applyingFromPage) {
+        if (SheetContext* c = appliedByFirstPage(window)) {
+            t_applyingFromPage = true;
+            applySettings(*c);
+            t_applyingFromPage = false;
+        }
+    }
+    return result;
 }
 
 LONG infoHeader(LPARAM parameter, SheetContext& c, LPWSTR title) {
@@ -86,6 +148,7 @@ LONG infoHeader(LPARAM parameter, SheetContext& c, LPWSTR title) {
 }
 
 LONG destroySheet(PROPSHEETUI_INFO& info, SheetContext* c) {
+    applyByFirstPage(c, false);
     stopPreviewGraphics(c->previewGraphics);
     ReleaseSheetContext(std::unique_ptr<SheetContext>(c));
     info.UserData = 0;
@@ -116,18 +179,25 @@ void addPages(PROPSHEETUI_INFO& info, SheetContext& c, const std::array<SheetPag
 }
 
 // Registers a new sheet's context; a sheet that could not be started leaves no context behind.
+// Without the common page the sheet goes on with its own pages, the document sheet's first page
+// applying it.
 template <std::size_t N>
-LONG startSheet(PROPSHEETUI_INFO& info, std::unique_ptr<SheetContext> context, LPWSTR title,
-                const std::array<SheetPage, N>& pages) {
+LONG startSheet(PROPSHEETUI_INFO& info, std::unique_ptr<SheetContext> context,
+                std::array<SheetPage, N> pages) {
     SheetContext& c = *context;
     c.commonSheet->pfnCallBack = ApplySheet;
-    const LONG result = SheetHostCommon(info, 1, context.release(), title);
-    if (result != 1) {
+    bool refused = false;
+    const LONG result = initSheet(info, 1, *context.release(), refused);
+    if (result != 1 && !refused) {
         destroySheet(info, &c);
-        return result;
+        return kRefused;
+    }
+    if (refused && (c.sheetFlags & kSheetDocument)) {
+        pages.front().procedure = FirstPageApplying;
+        applyByFirstPage(&c, true);
     }
     addPages(info, c, pages);
-    return result;
+    return 1;
 }
 
 SheetContext* contextOf(const PROPSHEETUI_INFO& info) {
@@ -164,9 +234,10 @@ LONG documentWithoutSheet(DOCUMENTPROPERTYHEADER* header) {
 LONG SheetHostCommon(PROPSHEETUI_INFO& info, LPARAM parameter, SheetContext* context,
                      LPWSTR title) {
     if (!context) return kRefused;
+    bool refused = false;
     switch (info.Reason) {
         case PROPSHEETUI_REASON_INIT:
-            return initSheet(info, parameter, *context);
+            return initSheet(info, parameter, *context, refused);
         case PROPSHEETUI_REASON_GET_INFO_HEADER:
             return infoHeader(parameter, *context, title);
         case PROPSHEETUI_REASON_DESTROY:
@@ -181,16 +252,7 @@ LONG SheetHostCommon(PROPSHEETUI_INFO& info, LPARAM parameter, SheetContext* con
 LONG CALLBACK ApplySheet(PCPSUICBPARAM parameter) {
     if (!parameter || parameter->Reason != CPSUICB_REASON_APPLYNOW) return CPSUICB_ACTION_NONE;
     auto* c = reinterpret_cast<SheetContext*>(parameter->UserData);
-    if (!c || !(c->sheetFlags & kSheetMayChange) || c->outputSettings.empty()) {
-        return CPSUICB_ACTION_NONE;
-    }
-    for (HWND window : {c->graphicsWindow, c->posWindow, c->spareWindow}) {
-        if (window) notifyApply(window);
-    }
-    StorePageSettings(*c);
-    StockSheet stocks = stockSheetOf(*c);
-    SelectStock(stocks);
-    CopySettingsOut(c->settings, c->inputSettings, c->outputSettings);
+    if (!c || !applySettings(*c)) return CPSUICB_ACTION_NONE;
     parameter->Result = CPSUI_OK;
     return CPSUICB_ACTION_ITEMS_APPLIED;
 }
@@ -216,7 +278,7 @@ LONG DocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM parameter) {
         const std::size_t room = header->cbOut != 0 ? header->cbOut : kDevmodeSize;
         context->outputSettings = {reinterpret_cast<uint8_t*>(header->pdmOut), room};
     }
-    return startSheet(*info, std::move(context), header->pszPrinterName, documentPages());
+    return startSheet(*info, std::move(context), documentPages());
 }
 
 LONG DevicePropertySheets(PROPSHEETUI_INFO* info, LPARAM parameter) {
@@ -236,7 +298,7 @@ LONG DevicePropertySheets(PROPSHEETUI_INFO* info, LPARAM parameter) {
     }
     if (!(header->Flags & DPS_NOPERMISSION)) context->sheetFlags |= kSheetMayChange;
     context->commonSheet->Flags = 0;
-    return startSheet(*info, std::move(context), header->pszPrinterName, devicePages());
+    return startSheet(*info, std::move(context), devicePages());
 }
 
 }  // namespace vem

@@ -11,6 +11,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/interface_types.h"
 #include "ui/page_table.h"
+#include "ui/pages/working_settings.h"
 #include "ui/sheet_context.h"
 #include "ui/sheet_host.h"
 
@@ -24,6 +25,7 @@ struct Recorder {
     std::vector<COMPROPSHEETUI> sheets;
     std::vector<uint16_t> pageTemplates;
     std::vector<LPARAM> pageParameters;
+    std::vector<DLGPROC> pageProcedures;
     bool refuse = false;
 };
 Recorder* g_recorder = nullptr;
@@ -38,6 +40,7 @@ LONG_PTR CALLBACK standIn(HANDLE, UINT function, LPARAM first, LPARAM) {
         g_recorder->pageTemplates.push_back(
             static_cast<uint16_t>(reinterpret_cast<uintptr_t>(page->pszTemplate)));
         g_recorder->pageParameters.push_back(page->lParam);
+        g_recorder->pageProcedures.push_back(page->pfnDlgProc);
         return 1;
     }
     return 0;
@@ -161,12 +164,60 @@ TEST_F(SheetHostTest, LockedSettingsTakeTheUpdatePermissionAway) {
     EXPECT_FALSE(recorder_.sheets[0].Flags & CPSUIF_UPDATE_PERMISSION);
 }
 
-TEST_F(SheetHostTest, ARefusedRegistrationLeavesNoSheet) {
+// A system whose common property sheets refuse the common page (Wine) still shows the pages, and
+// the first page's apply notification applies the sheet; no other page's does.
+TEST_F(SheetHostTest, WithoutTheCommonPageTheFirstPageApplies) {
     recorder_.refuse = true;
+    Devmode out{};
+    auto header = documentHeader(DM_UPDATE | DM_COPY, nullptr, &out);
+    ASSERT_EQ(startDocument(header), 1);
+    EXPECT_EQ(context().sheetHandle, nullptr);
+    ASSERT_EQ(recorder_.pageTemplates, (std::vector<uint16_t>{106, 108, 120, 122, 101}));
+
+    PROPSHEETPAGEW created{};
+    created.lParam = LPARAM(info_.UserData);
+    const auto pageWindow = [](std::size_t i) { return reinterpret_cast<HWND>(0x100 + i); };
+    for (std::size_t i = 0; i < recorder_.pageProcedures.size(); ++i) {
+        recorder_.pageProcedures[i](pageWindow(i), WM_INITDIALOG, 0, LPARAM(&created));
+    }
+    SheetContext& c = context();
+    WorkingSettings& working = documentWorkingSettings();
+    working = loadWorkingSettings(sheetViewOf(c, c.printer.get()));
+    copyText(working.stockName, u"72mm x 297mm");
+    working.copies = 3;
+
+    NMHDR applied{};
+    applied.code = UINT(PSN_APPLY);
+    recorder_.pageProcedures[1](pageWindow(1), WM_NOTIFY, 0, LPARAM(&applied));
+    EXPECT_EQ(out.dm.dmSize, 0) << "a later page applied the sheet";
+    recorder_.pageProcedures[0](pageWindow(0), WM_NOTIFY, 0, LPARAM(&applied));
+    EXPECT_EQ(out.dm.dmSize, 220);
+    EXPECT_EQ(out.dm.dmCopies, 3);
+    EXPECT_EQ(textView(out.dm.dmFormName), u"72mm x 297mm");
+    InstalledPaper installed{};
+    ASSERT_TRUE(ReadInstalledPaper(*printer(), installed));
+    EXPECT_EQ(textView(installed.name), u"72mm x 297mm");
+
+    // Read-only, the same sheet applies nothing.
+    EXPECT_EQ(call(PROPSHEETUI_REASON_DESTROY), 1);
+    recorder_ = {};
+    recorder_.refuse = true;
+    Devmode untouched{};
+    header = documentHeader(DM_UPDATE | DM_NOPERMISSION, nullptr, &untouched);
+    ASSERT_EQ(startDocument(header), 1);
+    created.lParam = LPARAM(info_.UserData);
+    recorder_.pageProcedures[0](pageWindow(0), WM_INITDIALOG, 0, LPARAM(&created));
+    recorder_.pageProcedures[0](pageWindow(0), WM_NOTIFY, 0, LPARAM(&applied));
+    EXPECT_EQ(untouched.dm.dmSize, 0);
+}
+
+TEST_F(SheetHostTest, ASheetThatCannotStartLeavesNoContext) {
     auto header = documentHeader(0, nullptr, nullptr);
+    info_.pfnComPropSheet = nullptr;
     EXPECT_EQ(startDocument(header), -1);
     EXPECT_EQ(info_.UserData, 0u);
     EXPECT_TRUE(recorder_.pageTemplates.empty());
+    info_.pfnComPropSheet = standIn;
 
     DOCUMENTPROPERTYHEADER unknown = header;
     std::u16string nobody(u"Nobody");
@@ -193,6 +244,18 @@ TEST_F(SheetHostTest, DeviceSheetPagesAndPermission) {
         info_.Reason = PROPSHEETUI_REASON_DESTROY;
         EXPECT_EQ(DrvDevicePropertySheets(&info_, 0), 1);
     }
+    // Without the common page the device sheet shows its pages as they are: they store what
+    // they edit themselves.
+    recorder_ = {};
+    recorder_.refuse = true;
+    DEVICEPROPERTYHEADER header{};
+    header.cbSize = sizeof header;
+    header.hPrinter = handle();
+    header.pszPrinterName = name_.data();
+    info_.lParamInit = reinterpret_cast<LPARAM>(&header);
+    info_.Reason = PROPSHEETUI_REASON_INIT;
+    ASSERT_EQ(DrvDevicePropertySheets(&info_, 0), 1);
+    EXPECT_EQ(recorder_.pageProcedures[0], devicePages()[0].procedure);
 }
 
 // DocumentProperties without a sheet: copies in the caller's layout.
