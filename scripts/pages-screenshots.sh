@@ -24,38 +24,22 @@ build() {
 
 work=$(mktemp -d /tmp/vem-page-shots.XXXXXX)
 out=$root/$win64/page-screenshots
-xvfb_pid=
+source scripts/wine-env.sh
 cleanup() {
-    wineserver -k 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wine_env_cleanup
     rm -rf "$work"
 }
 trap cleanup EXIT
-export WINEDEBUG=-all WINEARCH=win64 CUPS_SERVER=/nonexistent/cups.sock
-export WINEDLLOVERRIDES="mscoree,mshtml="
 
 start_display() {
-    export DISPLAY=:${VEM_XVFB_DISPLAY:-94}
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
-    xvfb_pid=$!
-    sleep 1
+    wine_display "${VEM_XVFB_DISPLAY:-94}"
 }
 
 new_prefix() {
-    export WINEPREFIX=$work/prefix
-    wineserver -w 2>/dev/null || true
-    wineserver -p </dev/null >/dev/null 2>&1 || true
-    wine wineboot -i </dev/null >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-        </dev/null >/dev/null 2>&1
+    wine_prefix "$work/prefix"
     # GDI+ draws the previews in Arial; the Korean dialogs need a face with Hangul.
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ \
-        /d 'Liberation Sans' /f </dev/null >/dev/null 2>&1
-    local face
-    for face in Gulim 굴림 'Malgun Gothic' Tahoma; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
-            /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
-    done
+    wine_fonts 'Liberation Sans' Arial
+    wine_fonts 'WenQuanYi Micro Hei' Gulim 굴림 'Malgun Gothic' Tahoma
 }
 
 shots() {
@@ -65,7 +49,6 @@ shots() {
         </dev/null) &
     pid=$!
     wait "$pid"
-    wineserver -w 2>/dev/null || true
     local bmp
     for bmp in "$work"/*-"$tag".bmp; do
         convert "$bmp" "$out/$(basename "${bmp%.bmp}").png"

@@ -28,24 +28,15 @@ build() {
 }
 
 work=$(mktemp -d /tmp/vem-setup-tests.XXXXXX)
-xvfb_pid=
+source scripts/wine-env.sh
 cleanup() {
-    wineserver -k 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wine_env_cleanup
     rm -rf "$work"
 }
 trap cleanup EXIT
-export WINEDEBUG=-all WINEARCH=win64 CUPS_SERVER=/nonexistent/cups.sock
-export WINEDLLOVERRIDES="mscoree,mshtml="
 
 new_prefix() {
-    export WINEPREFIX=$1
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    wineserver -p </dev/null >/dev/null 2>&1 || true
-    wine wineboot -i </dev/null >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-        </dev/null >/dev/null 2>&1
+    wine_prefix "$1"
 }
 
 # 32-bit Windows programs need 32-bit Wine and a kernel that runs 32-bit programs.
@@ -70,18 +61,11 @@ screenshots() {
     local out=$root/$win64/setup-screenshots exe=$root/$win64/setup/win32/vemsetup.exe
     runs_32bit && exe=$root/$win32/setup/win32/vemsetup.exe
     mkdir -p "$out"
-    export DISPLAY=:${VEM_XVFB_DISPLAY:-93}
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
-    xvfb_pid=$!
-    sleep 1
+    wine_display "${VEM_XVFB_DISPLAY:-93}"
     new_prefix "$work/prefix-shots"
     # The windows name Windows' Chinese faces, and Wine draws captions in Tahoma: all of them get
     # a face that has the Chinese glyphs.
-    local face
-    for face in SimSun 宋体 微软雅黑 'Microsoft YaHei' Tahoma; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
-            /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
-    done
+    wine_fonts 'WenQuanYi Micro Hei' SimSun 宋体 微软雅黑 'Microsoft YaHei' Tahoma
     local lang name pid
     for lang in en_US.UTF-8 zh_CN.UTF-8; do
         name=setup-${lang%%_*}.png

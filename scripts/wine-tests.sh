@@ -19,9 +19,7 @@ done
 [[ "${1:-}" == "--" ]] && shift
 [[ ${#arches[@]} -gt 0 ]] || arches=(win64 win32)
 
-export WINEDEBUG=-all
-export CUPS_SERVER=/nonexistent/cups.sock   # never talk to a cupsd on this machine
-export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono/Gecko installer prompts
+source scripts/wine-env.sh
 unset DISPLAY
 
 now() { date +%s.%N; }
@@ -36,16 +34,11 @@ stop_prefix() {
 }
 trap stop_prefix EXIT
 
-# Starts a fresh prefix of the given Wine architecture. The server is started detached first,
-# so that Wine's background services do not hold on to the first test's output and hang ctest;
-# a crash ends the program instead of waiting on a dialog.
+# Starts a fresh prefix of the given Wine architecture; its server runs detached, so that Wine's
+# background services do not hold on to the first test's output and hang ctest.
 start_prefix() {
     prefix=$(mktemp -d "/tmp/vem-wine-$1.XXXXXX")
-    export WINEPREFIX="$prefix" WINEARCH="$1"
-    wineserver -p </dev/null >/dev/null 2>&1
-    wine wineboot -i </dev/null >/dev/null 2>&1 || return 1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-        </dev/null >/dev/null 2>&1
+    wine_prefix "$prefix" "$1"
 }
 
 status=0
