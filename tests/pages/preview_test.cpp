@@ -131,6 +131,24 @@ TEST(DrawObjects, NegativeLabelsAndHighlightArrow) {
     }
 }
 
+// A page longer than the area still shows its mark, in the part of it that shows.
+TEST(DrawObjects, LongPagesAreMarkedWhereTheyShow) {
+    if (!textCanBeDrawn()) GTEST_SKIP() << "no font for the mark";
+    DeviceData printer80 = printer58();
+    printer80.deviceWidth = 80000;
+    for (int32_t length : {210000, 297000, 1000000}) {
+        PaperStock strip = test::makeStock(u"USER", 72000, length);
+        strip.stockFlags = kStockContinuous;
+        TestCanvas c(kStockPreviewWidth, kStockPreviewHeight);
+        DrawObjects(c, strip, printer80, 0, 0, false, false);
+        int ink = 0;  // below the first page line, inside the strip
+        for (int y = 45; y < kStockPreviewHeight; ++y) {
+            for (int x = 40; x < 155; ++x) ink += c.pixel(x, y) == kBlack ? 1 : 0;
+        }
+        EXPECT_GT(ink, 20) << length;
+    }
+}
+
 TEST(DrawObjects, NothingButPrinterWithoutWidthAndStripWithoutLength) {
     DeviceData unknown = printer58();
     unknown.deviceWidth = 0;

@@ -1,6 +1,7 @@
 // The stock preview drawing.
 #include "ui/preview/draw_objects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text.h"
@@ -63,8 +64,11 @@ Layout layoutOf(const PaperStock& s, const DeviceData& d, bool negative) {
 }
 
 void drawMark(Canvas& c, const Layout& l, double x, double y, int angle, bool mirror) {
-    const TextPlacement at{x + (l.W - 48) / 2, y + (l.L - 25) / 2, x + l.W / 2,
-                           y + l.L / 2,        double(angle),      mirror};
+    // A label longer than the area is marked in the middle of the part that shows, else a long
+    // stock would show no mark at all.
+    const double shown = std::min(l.L, kTop + kAreaHeight - y);
+    const TextPlacement at{x + (l.W - 48) / 2, y + (shown - 25) / 2, x + l.W / 2,
+                           y + shown / 2,      double(angle),        mirror};
     c.drawText(u"123", "Arial", 18, l.ink, at);
 }
 

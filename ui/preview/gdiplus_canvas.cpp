@@ -67,8 +67,12 @@ GpPath* roundedPath(const vem::RectF& r, double radius) {
 
 }  // namespace
 
-GdiplusCanvas::GdiplusCanvas(HDC dc, int width, int height) : width_(width), height_(height) {
+GdiplusCanvas::GdiplusCanvas(HDC dc, int width, int height, double scale)
+    : width_(int(width / scale)), height_(int(height / scale)) {
     GdipCreateFromHDC(dc, &graphics_);
+    if (graphics_ && scale != 1) {
+        GdipScaleWorldTransform(graphics_, REAL(scale), REAL(scale), MatrixOrderPrepend);
+    }
 }
 
 GdiplusCanvas::GdiplusCanvas(int width, int height) : width_(width), height_(height) {
@@ -138,6 +142,9 @@ void GdiplusCanvas::drawText(std::u16string_view text, std::string_view family, 
     if (font) {
         BrushHandle brush(colour);
         const REAL cx = REAL(at.centreX), cy = REAL(at.centreY);
+        // The turn is undone afterwards, keeping the canvas's own scale.
+        GraphicsState state = 0;
+        GdipSaveGraphics(graphics_, &state);
         GdipTranslateWorldTransform(graphics_, cx, cy, MatrixOrderPrepend);
         GdipRotateWorldTransform(graphics_, REAL(at.angle), MatrixOrderPrepend);
         if (at.mirror) GdipScaleWorldTransform(graphics_, -1, 1, MatrixOrderPrepend);
@@ -146,7 +153,7 @@ void GdiplusCanvas::drawText(std::u16string_view text, std::string_view family, 
         const Gdiplus::RectF layout(REAL(at.originX), REAL(at.originY), 0, 0);
         GdipDrawString(graphics_, wide.c_str(), INT(wide.size()), font, &layout, nullptr,
                        brush.get());
-        GdipResetWorldTransform(graphics_);
+        GdipRestoreGraphics(graphics_, state);
         GdipDeleteFont(font);
     }
     if (fontFamily) GdipDeleteFontFamily(fontFamily);

@@ -19,8 +19,9 @@ namespace vem {
 // GDI+ must have been started (GdiplusStartup) while a canvas lives.
 class GdiplusCanvas final : public Canvas {
   public:
-    // Draws on the device context of a window of that client size.
-    GdiplusCanvas(HDC dc, int width, int height);
+    // Draws on the device context of a window of that client size, every length times `scale`
+    // (the canvas then measures the client size divided by it).
+    GdiplusCanvas(HDC dc, int width, int height, double scale = 1);
     // Draws on a white 32-bit bitmap of its own.
     GdiplusCanvas(int width, int height);
     ~GdiplusCanvas() override;

@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ui/pages/page_strings.h"
 #include "ui/preview/draw_objects.h"
 #include "ui/preview/gdiplus_canvas.h"
@@ -102,7 +104,13 @@ void drawStockPreview(const DRAWITEMSTRUCT& item, const StockPreview* preview,
         FillRect(item.hDC, &area, GetSysColorBrush(COLOR_BTNFACE));
         return;
     }
-    GdiplusCanvas canvas(item.hDC, area.right - area.left, area.bottom - area.top);
+    // The drawing is laid out for a frame of kStockPreviewWidth x kStockPreviewHeight pixels; a
+    // smaller frame (dialog units are smaller under some system fonts) gets it shrunk to fit
+    // rather than cut off.
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    const double scale =
+        std::min({1.0, double(width) / kStockPreviewWidth, double(height) / kStockPreviewHeight});
+    GdiplusCanvas canvas(item.hDC, width, height, scale > 0 ? scale : 1);
     DrawObjects(canvas, preview->stock, device, preview->highlight, preview->angle, preview->mirror,
                 preview->negative);
 }
