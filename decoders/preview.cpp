@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "decoders/escpos_decoder.h"
 #include "decoders/tspl_decoder.h"
@@ -19,14 +20,35 @@ uint16_t get16(std::span<const uint8_t> s, std::size_t at) {
     return static_cast<uint16_t>(s[at] | s[at + 1] << 8);
 }
 
-PrintedPages fromDecoded(DecodedStream decoded, bool printedAsZero) {
+uint8_t reversedBits(uint8_t b) {
+    b = static_cast<uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = static_cast<uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    return static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+// A TSPL printer told "DIRECTION 0" prints the label buffer upside down as the label comes out
+// (the reason the driver turns TSPL pages a half turn first), so the label as it is read is the
+// buffer turned back. The stream's first DIRECTION decides; without one the buffer is shown as
+// it is.
+bool tsplPrintsTurned(std::span<const uint8_t> stream) {
+    const std::string_view text(reinterpret_cast<const char*>(stream.data()), stream.size());
+    const std::size_t at = text.find("DIRECTION ");
+    return at != std::string_view::npos && text.substr(at + 10, 1) == "0";
+}
+
+PrintedPages fromDecoded(DecodedStream decoded, bool tspl, bool turned) {
     PrintedPages result{{}, std::move(decoded.error)};
     if (!result.ok()) return result;
     for (BitPlane& page : decoded.pages) {
         if (page.bits.empty()) continue;
         // TSPL prints 0 bits; every picture here shows 1 as ink.
-        if (printedAsZero) {
+        if (tspl) {
             for (uint8_t& b : page.bits) b = static_cast<uint8_t>(~b);
+        }
+        // Rows are whole bytes, so a half turn reverses the bytes and the bits in each.
+        if (turned) {
+            std::reverse(page.bits.begin(), page.bits.end());
+            for (uint8_t& b : page.bits) b = reversedBits(b);
         }
         result.pages.push_back(std::move(page));
     }
@@ -114,11 +136,11 @@ PrintedPages printedPages(std::span<const uint8_t> stream, PrinterLanguage langu
                           std::span<const std::vector<uint8_t>> vmlRecords) {
     switch (language) {
         case PrinterLanguage::EscPos:
-            return fromDecoded(decodeEscPos(stream), false);
+            return fromDecoded(decodeEscPos(stream), false, false);
         case PrinterLanguage::Tspl:
-            return fromDecoded(decodeTspl(stream), true);
+            return fromDecoded(decodeTspl(stream), true, tsplPrintsTurned(stream));
         case PrinterLanguage::Zpl:
-            return fromDecoded(decodeZpl(stream), false);
+            return fromDecoded(decodeZpl(stream), false, false);
         case PrinterLanguage::Vml:
             return vmlPages(stream, vmlRecords);
     }

@@ -22,7 +22,8 @@ std::optional<PrinterLanguage> printerLanguageNamed(std::string_view name);
 // The language of a languageIndex; nothing for an index no writer has.
 std::optional<PrinterLanguage> printerLanguageOfIndex(uint32_t languageIndex);
 
-// The pages of a stream with 1 = printed dot whatever the language, in the order they print.
+// The pages of a stream with 1 = printed dot whatever the language, in the order they print,
+// each the way up it is read as it leaves the printer.
 struct PrintedPages {
     std::vector<BitPlane> pages;
     std::string error;  // empty when the stream was read to its end

@@ -64,6 +64,27 @@ TEST(Preview, EveryLanguageReadsBackToTheSameDots) {
     EXPECT_BYTES_EQ(kDots, vml.pages[0].bits);
 }
 
+// The driver turns TSPL pages for a printer that prints them upside down under DIRECTION 0; the
+// preview turns them back.
+TEST(Preview, TsplLabelsReadTheWayTheyComeOut) {
+    const std::string label = "CLS\r\n\r\nBITMAP 0,0,1,2,1,\x3F\xFF\r\nPRINT 1,1\r\n";
+    const struct {
+        std::string setup;
+        std::vector<uint8_t> dots;
+    } cases[] = {
+        {"DIRECTION 0,0\r\n", {0x00, 0x03}},
+        {"DIRECTION 1,0\r\n", {0xC0, 0x00}},
+        {"", {0xC0, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setup);
+        const PrintedPages printed = printedPages(bytes(c.setup + label), PrinterLanguage::Tspl);
+        ASSERT_TRUE(printed.ok()) << printed.error;
+        ASSERT_EQ(printed.pages.size(), 1u);
+        EXPECT_BYTES_EQ(c.dots, printed.pages[0].bits);
+    }
+}
+
 TEST(Preview, StripDrawsInkOnPaperWithTableBetweenPages) {
     const BitPlane page{1, 2, kDots};
     const BitPlane wide{2, 1, {0xFF, 0xFF}};
