@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on a fresh machine: builds the driver, the setup program and the host tools; the
 # setup program installs the package into a fresh host print system and creates the printer on a
-# file port, and vemprint prints the sample receipt PDF (or the files given) through the driver.
+# file port, and vemprint prints the sample receipt PDF (or the files given) through the driver
+# and draws what the printer got as a picture.
 # Usage: scripts/main-job.sh [FILE...]   (default samples/receipt.pdf; VEM_JOBS sets build jobs)
 # The print system and the printed bytes stay in build/main-job until the next run.
 set -euo pipefail
@@ -32,17 +33,27 @@ mkdir -p "$work"
 root="$work/root"
 printer="Kalto KTL-PR100"
 output="$work/receipt.prn"
+picture="$work/receipt.png"
 
 echo "== setup: the driver and a printer on the file port $output"
 "$vemsetup" --root "$root" --model 1 --port "$output" --default
 "$vemspool" --root "$root" printers
 
 echo "== printing ${documents[*]}"
-"$vemprint" --root "$root" -p "$printer" --title "main job" "${documents[@]}"
+"$vemprint" --root "$root" -p "$printer" --title "main job" --preview "$picture" "${documents[@]}"
 "$vemspool" --root "$root" jobs "$printer"
 
-echo "== $(stat -c %s "$output") bytes of ESC/POS landed in $output; the first ones:"
-head -c 64 "$output" | od -A x -t x1 -v
+echo "== $(stat -c %s "$output") bytes of ESC/POS landed in $output"
+echo "== What they print, read back from those bytes: $picture"
+# Shown in place when the terminal has a program that draws pictures in it.
+if [[ -t 1 ]]; then
+    for viewer in chafa viu timg catimg; do
+        if command -v "$viewer" >/dev/null; then
+            "$viewer" "$picture" || true
+            break
+        fi
+    done
+fi
 cat <<TEXT
 == To print on a real printer, add one on its port and print to it:
    $vemspool --root $root add-printer USB --driver "$printer" --port /dev/usb/lp0

@@ -46,6 +46,7 @@ struct Parser {
         if (name == "--devmode") slot = &options.devmodeFile;
         if (name == "--fit") slot = &fit;
         if (name == "--title") slot = &options.title;
+        if (name == "--preview") slot = &options.preview;
         if (!slot) return fail("unknown option " + std::string(name));
         if (!takeOnce(*slot, std::move(value))) {
             return fail(std::string(name) + " is given more than once");
@@ -65,6 +66,7 @@ struct Parser {
         if (options.devmodeFile && options.devmodeFile->empty()) {
             return fail("--devmode needs a file");
         }
+        if (options.preview && options.preview->empty()) return fail("--preview needs a file");
         if (options.files.empty()) return fail("no file to print");
         return true;
     }
@@ -72,7 +74,8 @@ struct Parser {
 
 bool takesValue(std::string_view name) {
     return name == "--set" || name == "-n" || name == "--root" || name == "-p" ||
-           name == "--printer" || name == "--devmode" || name == "--fit" || name == "--title";
+           name == "--printer" || name == "--devmode" || name == "--fit" || name == "--title" ||
+           name == "--preview";
 }
 
 }  // namespace
@@ -123,7 +126,8 @@ std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::s
 
 const char* usageText() {
     return "usage: vemprint [--root DIR] [-p PRINTER] [-n COPIES] [--set FIELD=VALUE]...\n"
-           "                [--devmode FILE] [--fit width|none] [--title TEXT] FILE...\n"
+           "                [--devmode FILE] [--fit width|none] [--title TEXT]\n"
+           "                [--preview OUT.png] FILE...\n"
            "Prints PDF files and pictures (PNG, BMP, JPEG, GIF, PNM) on PRINTER of the host print\n"
            "system under DIR (default $VEM_ROOT, else ${XDG_DATA_HOME:-$HOME/.local/share}/vem)\n"
            "through the printer's installed driver, all files as one job titled TEXT (default: "
@@ -143,7 +147,9 @@ const char* usageText() {
            "  --fit width        scales each page to the printable width (default); on continuous\n"
            "                     paper a long page prints as one piece\n"
            "  --fit none         places pictures pixel for pixel (PDF pages at the printer's\n"
-           "                     resolution) at the top left\n\n"
+           "                     resolution) at the top left\n"
+           "  --preview OUT.png  also writes a picture of what was printed, read back from the\n"
+           "                     bytes the printer got: every page or label on a paper strip\n\n"
            "Exit status: 0 when the job reached the printer's port, 1 when it failed, 2 for a\n"
            "usage error.\n";
 }

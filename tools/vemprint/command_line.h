@@ -26,6 +26,7 @@ struct PrintOptions {
     std::optional<std::string> devmodeFile;
     Fit fit = Fit::Width;
     std::optional<std::string> title;
+    std::optional<std::string> preview;  // --preview OUT.png: a picture of what was printed
     std::vector<std::string> files;
     bool help = false;
 };

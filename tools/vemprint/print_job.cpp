@@ -13,6 +13,7 @@
 #include "tools/vemprint/cancel_signal.h"
 #include "tools/vemprint/device_session.h"
 #include "tools/vemprint/driver_library.h"
+#include "tools/vemprint/job_preview.h"
 #include "tools/vemprint/job_record.h"
 #include "tools/vemprint/page_source.h"
 #include "tools/vemprint/paper_length.h"
@@ -72,6 +73,7 @@ class Job {
     std::unique_ptr<DeviceSession> session_;
     std::u16string title_;
     uint32_t jobId_ = 0;
+    JobPreview preview_;
     bool driverDocument_ = false;  // DrvStartDoc succeeded; DrvEndDoc is owed
 };
 
@@ -175,6 +177,10 @@ bool Job::finishJob() {
             "the driver could not finish the document (its output to the spooler "
             "failed)");
     }
+    // Delivery removes the spool file: the preview takes the bytes before.
+    if (std::string error; options_.preview && !preview_.keep(root_, jobId_, error)) {
+        return fail(error);
+    }
     if (!printer_->endDoc()) {
         const auto& why = printer_->lastFailure();
         return fail("job " + std::to_string(jobId_) +
@@ -198,7 +204,13 @@ JobOutcome Job::run() {
     }
     driverDocument_ = driver_->entry().startDoc(session_->surface(), title_.data(), jobId_);
     if (!driverDocument_) fail("the driver could not start the document");
-    if (driverDocument_ && printPages()) finishJob();
+    if (driverDocument_ && printPages() && finishJob() && options_.preview) {
+        const std::string problem = preview_.write(root_, *options_.preview);
+        if (!problem.empty()) {
+            fail("job " + std::to_string(jobId_) +
+                 " printed; its preview was not written: " + problem);
+        }
+    }
     // A job that failed or was cancelled ends the driver's document as aborted; the spooler's
     // stays open and is failed, its bytes kept, when the printer is closed.
     if (driverDocument_) driver_->entry().endDoc(session_->surface(), kEndDocAbort);
