@@ -160,6 +160,36 @@ TEST(FirmwareTransfer, WholeFileInChunksWithModeSwitches) {
     EXPECT_TRUE(untouched.asked.empty());
 }
 
+// A file that comes up short while it is sent ends the transfer with the file status, so the page
+// takes its button back, instead of ending without a word.
+TEST(FirmwareTransfer, FileCutShortWhileSentFails) {
+    test::TempDir dir;
+    const auto file = dir.path() / "fw.bin";
+    std::ofstream(file, std::ios::binary) << std::string(1536, 'Z');
+    struct CuttingDevice final : FirmwareDevice {
+        std::filesystem::path file;
+        bool write(const uint8_t*, std::size_t n, std::size_t* written) override {
+            std::filesystem::resize_file(file, 1024);
+            *written = n;
+            return true;
+        }
+    };
+    FakePrinter printer;
+    Outcome o;
+    const TransferPlan plan{file.u16string(), &printer,
+                            [&]() -> std::unique_ptr<FirmwareDevice> {
+                                auto d = std::make_unique<CuttingDevice>();
+                                d->file = file;
+                                return d;
+                            },
+                            [](int) {}};
+    runFirmwareTransfer(plan, {[](int) {}, [&](int p) { o.progress.push_back(p); },
+                               [&](int s) { o.finished = s; }, [&](int s) { o.failed = s; }});
+    EXPECT_EQ(o.failed, kStatusFileError);
+    EXPECT_FALSE(o.finished);
+    EXPECT_EQ(o.progress, (std::vector<int>{66}));
+}
+
 TEST(FirmwareGroup, StatesOfTheGroup) {
     FirmwareGroup g;
     g.installedVersion = "old";

@@ -161,7 +161,8 @@ void runFirmwareTransfer(const TransferPlan& plan, const TransferEvents& events)
         total += *n;
         events.progress(int(total * 100 / size));
     }
-    if (total != size) return;
+    // A file that comes up short was not sent whole; the page must get its button back.
+    if (total != size) return events.failed(kStatusFileError);
     if (switchMode(*plan.control, false, plan.sleep)) return events.finished(kStatusReady);
     events.failed(kStatusSwitchFailed);
 }
