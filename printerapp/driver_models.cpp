@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/text.h"
+#include "settings/document_settings.h"
 #include "settings/model_json.h"
 #include "settings/printer_model.h"
+#include "settings/record_fields.h"
 #include "settings/text.h"
 
 namespace vem::printerapp {
@@ -64,7 +67,37 @@ void addMedia(DriverModel& m) {
     m.customMax = "custom_max_" + millimetres(d.deviceWidth) + "x" + millimetres(maxLength) + "mm";
 }
 
+// A number of the record's layout, read where it lies.
+template <typename T>
+int64_t load(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 }  // namespace
+
+int64_t recordValue(const Devmode& record, std::string_view field) {
+    const RecordField* f = findRecordField(field);
+    if (!f || f->type == FieldType::Text) return 0;
+    const auto* base =
+        reinterpret_cast<const uint8_t*>(f->isPrivate ? static_cast<const void*>(&record.priv)
+                                                      : static_cast<const void*>(&record.dm));
+    const uint8_t* p = base + f->offset;
+    switch (f->type) {
+        case FieldType::I16:
+            return load<int16_t>(p);
+        case FieldType::U16:
+            return load<uint16_t>(p);
+        case FieldType::I32:
+            return load<int32_t>(p);
+        case FieldType::U32:
+            return load<uint32_t>(p);
+        case FieldType::Text:
+            break;
+    }
+    return 0;
+}
 
 std::string driverKeyword(std::string_view vemDriver) {
     std::string keyword;
@@ -127,6 +160,8 @@ std::vector<DriverModel> loadDriverModels() {
                                       : Language::EscPos;
             if (m.data.rasterDpiX == 0 || m.data.deviceWidth <= 0) continue;
             addMedia(m);
+            DeviceData copy = m.data;
+            SetDefaultDevmode(copy, std::nullopt, m.defaults);
             models.push_back(std::move(m));
         }
     }

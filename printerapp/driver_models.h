@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/device_data.h"
+#include "settings/devmode.h"
 
 namespace vem::printerapp {
 
@@ -32,7 +33,12 @@ struct DriverModel {
     DeviceData data;                   // the model's values and its stock list
     std::vector<ModelMedia> media;     // the stocks a job may name, the default paper first
     std::string customMin, customMax;  // the custom size range as PWG names
+    Devmode defaults{};                // the settings a new printer of the model starts with
 };
+
+// A number field of the settings record by its name (as vemprint's --set names it); 0 for a name
+// the record does not have.
+int64_t recordValue(const Devmode& record, std::string_view field);
 
 // The framework's name for a driver name: lower case, blanks as "_", other characters that a
 // keyword cannot hold as "-".

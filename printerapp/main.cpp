@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "printerapp/job_media.h"
 #include "printerapp/printer_status.h"
 #include "printerapp/raster_picture.h"
+#include "settings/devmode.h"
 #include "tools/vemprint/huge_pages.h"
 
 namespace {
@@ -49,19 +51,32 @@ std::vector<DriverModel> gModels;
 struct VendorOption {
     const char* ipp;
     const char* field;
-    int min, max, fallback;
+    int min, max;
 };
 
 constexpr std::array kVendorOptions = {
-    VendorOption{"dither-method", "ditherMethod", 0, 4, 0},
-    VendorOption{"contrast", "caContrast", -100, 100, 0},
-    VendorOption{"brightness", "caBrightness", -100, 100, 0},
-    VendorOption{"cutter", "cutter", 0, 2, 0},
-    VendorOption{"cash-drawer", "cashDrawer", 0, 2, 0},
-    VendorOption{"buzzer", "alarm", 0, 2, 0},
-    VendorOption{"paper-saving", "paperSaving", 0, 1, 0},
-    VendorOption{"feed-before", "feedBeforeDistance", 0, 255, 0},
-    VendorOption{"feed-after", "feedAfterDistance", 0, 255, 0},
+    VendorOption{"dither-method", "ditherMethod", 0, 9},
+    VendorOption{"contrast", "caContrast", -100, 100},
+    VendorOption{"brightness", "caBrightness", -100, 100},
+    VendorOption{"cutter", "cutter", 0, 2},
+    VendorOption{"cash-drawer", "cashDrawer", 0, 6},
+    VendorOption{"buzzer", "alarm", 0, 4},
+    VendorOption{"top-logo", "topLogoId", 0, 9},
+    VendorOption{"bottom-logo", "bottomLogoId", 0, 9},
+    VendorOption{"paper-saving", "paperSaving", 0, 3},
+    VendorOption{"feed-before", "feedBeforeDistance", 0, 100},
+    VendorOption{"feed-after", "feedAfterDistance", 0, 100},
+};
+
+// Switches of the record's option flags as vendor attributes: 1 sets the bit, 0 clears it.
+struct FlagOption {
+    const char* ipp;
+    uint32_t bit;
+};
+
+constexpr std::array kFlagOptions = {
+    FlagOption{"mirror", vem::kOptionMirror},
+    FlagOption{"negative", vem::kOptionNegative},
 };
 
 struct Paths {
@@ -189,11 +204,46 @@ bool copyToDevice(pappl_job_t* job, const fs::path& file, pappl_device_t* device
     return ok;
 }
 
+// A vendor attribute of the job, else the printer's default for it (as the web interface sets
+// it); nothing when neither has one.
+std::optional<int> vendorValue(pappl_job_t* job, pappl_pr_options_t* options, ipp_t* defaults,
+                               const char* ipp) {
+    if (const char* value = cupsGetOption(ipp, options->num_vendor, options->vendor)) {
+        return std::atoi(value);
+    }
+    if (ipp_attribute_t* attr = papplJobGetAttribute(job, ipp)) return ippGetInteger(attr, 0);
+    const std::string name = std::string(ipp) + "-default";
+    if (ipp_attribute_t* attr = ippFindAttribute(defaults, name.c_str(), IPP_TAG_INTEGER)) {
+        return ippGetInteger(attr, 0);
+    }
+    return std::nullopt;
+}
+
+// orientation-requested as the record's orientation, the reverse ones with a half turn.
+void addOrientation(ipp_orient_t orientation, vem::printerapp::EngineJob& engineJob) {
+    switch (orientation) {
+        case IPP_ORIENT_PORTRAIT:
+        case IPP_ORIENT_REVERSE_PORTRAIT:
+            engineJob.settings.push_back("dmOrientation=1");
+            break;
+        case IPP_ORIENT_LANDSCAPE:
+        case IPP_ORIENT_REVERSE_LANDSCAPE:
+            engineJob.settings.push_back("dmOrientation=2");
+            break;
+        default:
+            return;
+    }
+    const bool reverse =
+        orientation == IPP_ORIENT_REVERSE_PORTRAIT || orientation == IPP_ORIENT_REVERSE_LANDSCAPE;
+    (reverse ? engineJob.setOptionFlags : engineJob.clearOptionFlags) |= vem::kOptionHalfTurn;
+}
+
 // The job's settings as vemprint's --set takes them: its media, darkness and speed, and the
 // vendor attributes the job (or the printer's defaults) gives. False, with `error` set, when a
 // value is out of the model's range.
-bool jobSettings(pappl_job_t* job, const DriverModel& model, std::vector<std::string>& settings,
-                 std::string& error) {
+bool jobSettings(pappl_job_t* job, const DriverModel& model, bool raster,
+                 vem::printerapp::EngineJob& engineJob, std::string& error) {
+    std::vector<std::string>& settings = engineJob.settings;
     pappl_pr_options_t* options = papplJobCreatePrintOptions(job, 1, false);
     if (!options) {
         error = "out of memory";
@@ -211,11 +261,20 @@ bool jobSettings(pappl_job_t* job, const DriverModel& model, std::vector<std::st
     media.darkness = options->print_darkness;
     media.speedHundredths = options->print_speed;
     bool ok = vem::printerapp::mediaSettings(model, media, settings, error);
+    ipp_t* defaults = papplPrinterGetDriverAttributes(papplJobGetPrinter(job));
     for (const VendorOption& v : kVendorOptions) {
-        const char* value = cupsGetOption(v.ipp, options->num_vendor, options->vendor);
-        if (!value) continue;
-        settings.push_back(std::string(v.field) + "=" + value);
+        if (const auto value = vendorValue(job, options, defaults, v.ipp)) {
+            settings.push_back(std::string(v.field) + "=" + std::to_string(*value));
+        }
     }
+    for (const FlagOption& f : kFlagOptions) {
+        if (const auto value = vendorValue(job, options, defaults, f.ipp)) {
+            (*value ? engineJob.setOptionFlags : engineJob.clearOptionFlags) |= f.bit;
+        }
+    }
+    ippDelete(defaults);
+    // A raster page arrives turned as the client wanted it; other documents are turned here.
+    if (!raster) addOrientation(options->orientation_requested, engineJob);
     papplJobDeletePrintOptions(options);
     return ok;
 }
@@ -337,7 +396,7 @@ bool engineCancelled(void* job) {
 
 // Prints the documents through the driver on the job's printer, as one job, and sends the bytes
 // to the device.
-bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents,
+bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents, bool raster,
                         pappl_device_t* device) {
     pappl_printer_t* printer = papplJobGetPrinter(job);
     const DriverModel* model = findModel(papplPrinterGetDriverName(printer));
@@ -350,7 +409,7 @@ bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents
     if (!preparePrinter(job, *model, name, port)) return false;
     vem::printerapp::EngineJob engineJob;
     std::string error;
-    if (!jobSettings(job, *model, engineJob.settings, error)) {
+    if (!jobSettings(job, *model, raster, engineJob, error)) {
         papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "The job cannot be printed: %s.", error.c_str());
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
         return false;
@@ -376,7 +435,7 @@ bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents
 
 // The documents the engine reads as they are.
 bool documentFilter(pappl_job_t* job, pappl_device_t* device, void*) {
-    return printThroughDriver(job, {papplJobGetFilename(job)}, device);
+    return printThroughDriver(job, {papplJobGetFilename(job)}, false, device);
 }
 
 // Raster documents arrive line by line: each page becomes a picture the engine reads, and the
@@ -437,7 +496,7 @@ bool rasterEndJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device)
     papplJobSetData(job, nullptr);
     if (!r) return false;
     const bool ok =
-        !r->failed && !r->pictures.empty() && printThroughDriver(job, r->pictures, device);
+        !r->failed && !r->pictures.empty() && printThroughDriver(job, r->pictures, true, device);
     removePictures(*r);
     return ok;
 }
@@ -524,12 +583,20 @@ bool driverCallback(pappl_system_t*, const char* driverName, const char*, const 
 
     *attrs = ippNew();
     d->num_vendor = 0;
+    // The defaults are the model's own settings, so a job that names none prints as vemprint
+    // prints with the printer's defaults.
+    auto addVendor = [&](const char* ipp, int min, int max, int64_t value) {
+        d->vendor[d->num_vendor++] = ipp;
+        ippAddRange(*attrs, IPP_TAG_PRINTER, (std::string(ipp) + "-supported").c_str(), min, max);
+        ippAddInteger(*attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER,
+                      (std::string(ipp) + "-default").c_str(),
+                      static_cast<int>(std::clamp<int64_t>(value, min, max)));
+    };
     for (const VendorOption& v : kVendorOptions) {
-        d->vendor[d->num_vendor++] = v.ipp;
-        const std::string supported = std::string(v.ipp) + "-supported";
-        const std::string def = std::string(v.ipp) + "-default";
-        ippAddRange(*attrs, IPP_TAG_PRINTER, supported.c_str(), v.min, v.max);
-        ippAddInteger(*attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, def.c_str(), v.fallback);
+        addVendor(v.ipp, v.min, v.max, vem::printerapp::recordValue(model->defaults, v.field));
+    }
+    for (const FlagOption& f : kFlagOptions) {
+        addVendor(f.ipp, 0, 1, (model->defaults.priv.optionFlags & f.bit) ? 1 : 0);
     }
     return true;
 }

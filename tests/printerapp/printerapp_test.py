@@ -72,7 +72,7 @@ def pwg_raster(width, height, pixel, dpi=203, lines=None, bytes_per_line=None):
 
 
 class Server:
-    def __init__(self, work):
+    def __init__(self, work, log_level="debug"):
         self.work = work
         self.port = free_port()
         self.env = dict(os.environ, VEM_PRINTERAPP_DATA=os.path.join(work, "app"),
@@ -81,7 +81,7 @@ class Server:
         self.log = os.path.join(work, "server.log")
         self.proc = subprocess.Popen(
             [APP, "server", "-o", "server-port=%d" % self.port, "-o", "dns-sd=off",
-             "-o", "log-file=" + self.log, "-o", "log-level=debug"],
+             "-o", "log-file=" + self.log, "-o", "log-level=" + log_level],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
         deadline = time.time() + 20
         while time.time() < deadline:
@@ -215,6 +215,9 @@ def main():
             ("PDF", pdf_file, [], pdf_file, []),
             ("PWG raster", pwg_file, [], png_file, []),
             ("PNG, dither-method=2", png_file, ["-o", "dither-method=2"], png_file, ["ditherMethod=2"]),
+            ("PNG, landscape", png_file, ["-o", "orientation-requested=4"], png_file,
+             ["dmOrientation=2"]),
+            ("PNG, top-logo=2", png_file, ["-o", "top-logo=2"], png_file, ["topLogoId=2"]),
         ]
         for name, document, options, reference, settings in cases:
             before = open(out, "rb").read() if os.path.exists(out) else b""
@@ -268,6 +271,14 @@ def main():
                    raw_zpl)
         if wait_output(label_out, b"") != open(raw_zpl, "rb").read():
             failures.append("label printer: raw ZPL did not pass through unchanged")
+
+        # A printer's default for a vendor attribute, as its web page sets it, reaches its jobs.
+        defaults_out = os.path.join(work, "defaults.prn")
+        server.run("add", "-d", "Defaults", "-m", DRIVER, "-v", "prnfile://" + defaults_out)
+        server.run("modify", "-d", "Defaults", "-o", "dither-method-default=2")
+        server.run("submit", "-d", "Defaults", png_file)
+        if wait_output(defaults_out, b"") != vemprint_bytes(work, png_file, ["ditherMethod=2"]):
+            failures.append("the printer's default dither method did not reach its job")
 
         dithered = vemprint_bytes(work, png_file, ["ditherMethod=2"])
         if dithered == vemprint_bytes(work, png_file):
