@@ -90,9 +90,13 @@ void updateChangedState(HWND dialog, PrinterSettingsState& s) {
 }
 
 void browseFolder(HWND dialog, PrinterSettingsState& s) {
+    // The folder picker needs COM on this thread; the print dialog that shows the sheet may not
+    // have started it.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     BROWSEINFOW browse{};
     browse.hwndOwner = dialog;
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+    if (SUCCEEDED(com)) CoUninitialize();
     if (!chosen) return;
     wchar_t path[MAX_PATH] = {};
     if (SHGetPathFromIDListW(chosen, path)) {
