@@ -1,0 +1,253 @@
+// Pictures of the device sheet (printer properties) as the system opens it: installs the driver
+// against Wine's spooler, opens the sheet through compstui's CommonPropertySheetUIW with the
+// library's DrvDevicePropertySheets, and saves each page from the screen as a BMP. It does so
+// twice: with the printer's own language, and with the hand-over language, whose printers show
+// the firmware group. The sheet is driven from a second thread, then cancelled.
+// Usage: device_sheet_shots.exe <output folder> <name tag>
+#include <windows.h>
+//
+#include <commctrl.h>
+#include <prsht.h>
+#include <winspool.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "settings/devmode.h"
+#include "tests/windows/built_files.h"
+#include "tests/windows/ui_answers.h"
+#include "ui/interface_types.h"
+
+using namespace vem;
+using namespace vem::test;
+
+namespace {
+
+using SheetEntry = LONG(WINAPI*)(PROPSHEETUI_INFO*, LPARAM);
+
+std::wstring folder, tag, round;
+
+std::wstring printerName() {
+    return std::wstring(std::begin(kAnswerPrinter), std::end(kAnswerPrinter) - 1);
+}
+
+bool copyDriver() {
+    wchar_t drivers[MAX_PATH * 2] = {};
+    DWORD needed = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(drivers),
+                                    sizeof drivers, &needed)) {
+        return false;
+    }
+    const std::wstring to = drivers;
+    return CopyFileW(builtRenderDll().c_str(), (to + L"\\vemrend6.dll").c_str(), FALSE) &&
+           CopyFileW(builtUiDll().c_str(), (to + L"\\vemrend6ui.dll").c_str(), FALSE) &&
+           CopyFileW(builtDeviceData().c_str(), (to + L"\\vemrend6.dat").c_str(), FALSE);
+}
+
+// The printer's default record with the hand-over language.
+bool useHandOverLanguage(HANDLE printer) {
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    auto* p = reinterpret_cast<PRINTER_INFO_2W*>(info.data());
+    if (!needed || !GetPrinterW(printer, 2, info.data(), needed, &needed) || !p->pDevMode) {
+        return false;
+    }
+    const std::size_t at = offsetof(Devmode, priv) + offsetof(PrivateDevmode, languageIndex);
+    if (std::size_t(p->pDevMode->dmSize) + p->pDevMode->dmDriverExtra < at + sizeof(uint32_t)) {
+        return false;
+    }
+    const uint32_t handOver = 0;
+    std::memcpy(reinterpret_cast<BYTE*>(p->pDevMode) + at, &handOver, sizeof handOver);
+    p->pSecurityDescriptor = nullptr;
+    return SetPrinterW(printer, 2, info.data(), 0) != FALSE;
+}
+
+// Answers to the control values the firmware group polls, stored as printer data where no port
+// component answers them: a version, a checksum and a printer checking its firmware.
+void storePrinterAnswers(HANDLE printer) {
+    const BYTE version[17] = {0, 0, 0, 0, 0, 'F', 'W', ' ', '1', '.', '0', '0'};
+    const BYTE checksum[2] = {0x34, 0x12};
+    const BYTE checking[1] = {0x05};
+    SetPrinterDataW(printer, const_cast<wchar_t*>(L"vmgetcmd2"), REG_BINARY,
+                    const_cast<BYTE*>(version), sizeof version);
+    SetPrinterDataW(printer, const_cast<wchar_t*>(L"vmgetcmd7"), REG_BINARY,
+                    const_cast<BYTE*>(checksum), sizeof checksum);
+    SetPrinterDataW(printer, const_cast<wchar_t*>(L"vmgetcmd5"), REG_BINARY,
+                    const_cast<BYTE*>(checking), sizeof checking);
+}
+
+// Saves the screen area of `window` as a 24-bit BMP named <name>-<round>-<tag>.bmp.
+bool saveWindow(HWND window, const std::wstring& name) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO bitmapInfo{};
+    BITMAPINFOHEADER& info = bitmapInfo.bmiHeader;
+    info = {sizeof info, width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &bitmapInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    const DWORD pixels = ((DWORD(width) * 3 + 3) & ~3u) * DWORD(height);
+    BITMAPFILEHEADER file{0x4D42, 0, 0, 0, sizeof file + sizeof info};
+    file.bfSize = file.bfOffBits + pixels;
+    bool written = false;
+    const std::wstring path = folder + L"\\" + name + L"-" + round + L"-" + tag + L".bmp";
+    if (FILE* out = _wfopen(path.c_str(), L"wb")) {
+        written = fwrite(&file, sizeof file, 1, out) == 1 &&
+                  fwrite(&info, sizeof info, 1, out) == 1 && fwrite(bits, pixels, 1, out) == 1;
+        fclose(out);
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return written;
+}
+
+BOOL CALLBACK findSheet(HWND w, LPARAM p) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(w) ||
+        !SendMessageW(w, PSM_GETTABCONTROL, 0, 0)) {
+        return TRUE;
+    }
+    *reinterpret_cast<HWND*>(p) = w;
+    return FALSE;
+}
+
+DWORD WINAPI driveSheet(void*) {
+    HWND sheet = nullptr;
+    for (int tries = 0; tries < 200 && !sheet; ++tries) {
+        EnumWindows(findSheet, LPARAM(&sheet));
+        if (!sheet) Sleep(100);
+    }
+    if (!sheet) {
+        std::fprintf(stderr, "no sheet appeared\n");
+        return 1;
+    }
+    Sleep(2500);  // the status poll answers (or not) within its first second
+    HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    const int pages = int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < pages; ++i) {
+        SendMessageW(sheet, PSM_SETCURSEL, WPARAM(i), 0);
+        Sleep(1500);
+        const std::wstring name = L"device" + std::to_wstring(i + 1);
+        std::printf("%ls-%ls: %s\n", name.c_str(), round.c_str(),
+                    saveWindow(sheet, name) ? "saved" : "failed");
+    }
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    return 0;
+}
+
+// Where the system's common property sheets refuse the library's sheet (Wine's refuses the
+// common page it registers), this program answers the library's requests itself and shows the
+// pages the library adds in a plain property sheet.
+std::vector<HPROPSHEETPAGE> hostedPages;
+
+LONG_PTR CALLBACK hostRequest(HANDLE, UINT function, LPARAM lParam1, LPARAM) {
+    if (function == CPSFUNC_ADD_PCOMPROPSHEETUIW) return 1;
+    if (function != CPSFUNC_ADD_PROPSHEETPAGEW) return 0;
+    HPROPSHEETPAGE page = CreatePropertySheetPageW(reinterpret_cast<PROPSHEETPAGEW*>(lParam1));
+    if (page) hostedPages.push_back(page);
+    return LONG_PTR(page);
+}
+
+LONG hostSheet(SheetEntry sheets, DEVICEPROPERTYHEADER& header) {
+    hostedPages.clear();
+    PROPSHEETUI_INFO info{};
+    info.cbSize = sizeof info;
+    info.Version = PROPSHEETUI_INFO_VERSION;
+    info.hComPropSheet = HANDLE(1);
+    info.pfnComPropSheet = hostRequest;
+    info.lParamInit = LPARAM(&header);
+    info.Reason = PROPSHEETUI_REASON_INIT;
+    LONG result = sheets(&info, 1);
+    if (result <= 0) return result;
+    PROPSHEETHEADERW sheet{};
+    sheet.dwSize = sizeof sheet;
+    sheet.pszCaption = header.pszPrinterName;
+    sheet.nPages = UINT(hostedPages.size());
+    sheet.phpage = hostedPages.data();
+    result = LONG(PropertySheetW(&sheet));
+    info.Reason = PROPSHEETUI_REASON_DESTROY;
+    sheets(&info, 1);
+    return result;
+}
+
+bool showSheet(HANDLE printer, SheetEntry sheets) {
+    using CommonSheet = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LPDWORD);
+    HMODULE compstui = LoadLibraryW(L"compstui.dll");
+    auto* common = compstui ? reinterpret_cast<CommonSheet>(reinterpret_cast<void*>(
+                                  GetProcAddress(compstui, "CommonPropertySheetUIW")))
+                            : nullptr;
+    std::wstring name = printerName();
+    DEVICEPROPERTYHEADER header{sizeof header, 0, printer, name.data()};
+    HANDLE driver = CreateThread(nullptr, 0, driveSheet, nullptr, 0, nullptr);
+    DWORD result = 0;
+    LONG shown =
+        common ? common(nullptr, reinterpret_cast<PFNPROPSHEETUI>(sheets), LPARAM(&header), &result)
+               : -1;
+    std::printf("CommonPropertySheetUIW returned %ld\n", long(shown));
+    if (shown < 0) {
+        std::printf("the system refused the sheet; hosting it here\n");
+        shown = hostSheet(sheets, header);
+    }
+    WaitForSingleObject(driver, 60000);
+    DWORD driven = 1;
+    GetExitCodeThread(driver, &driven);
+    CloseHandle(driver);
+    return driven == 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: device_sheet_shots <output folder> <name tag>\n");
+        return 2;
+    }
+    folder = argv[1];
+    tag = argv[2];
+    if (builtUiDll().empty() || !copyDriver()) {
+        std::fprintf(stderr, "the driver's files could not be installed\n");
+        return 1;
+    }
+    if (const std::string failure =
+            addAnswerPrinter(u"vemrend6.dll", u"vemrend6.dat", u"vemrend6ui.dll", u"LPT1:");
+        !failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+    }
+    std::wstring name = printerName();
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HMODULE ui = LoadLibraryW(builtUiDll().c_str());
+    auto sheets = ui ? reinterpret_cast<SheetEntry>(
+                           reinterpret_cast<void*>(GetProcAddress(ui, "DrvDevicePropertySheets")))
+                     : nullptr;
+    if (!sheets || !OpenPrinterW(name.data(), &printer, &access)) {
+        std::fprintf(stderr, "the printer or the library could not be opened\n");
+        return 1;
+    }
+    round = L"own";
+    bool ok = showSheet(printer, sheets);
+    round = L"handover";
+    storePrinterAnswers(printer);
+    if (!useHandOverLanguage(printer)) {
+        std::fprintf(stderr, "the printer's record could not be changed\n");
+        ok = false;
+    } else {
+        ok = showSheet(printer, sheets) && ok;
+    }
+    ClosePrinter(printer);
+    FreeLibrary(ui);
+    return ok ? 0 : 1;
+}
