@@ -443,5 +443,112 @@ TEST_F(PrintE2eTest, SampleReceiptPdfPrintsAsOneReceipt) {
                             [](uint8_t b) { return b != 0; }));
 }
 
+namespace fit {
+
+bool barInk(int x) {
+    return x % 7 == 0 || x % 11 < 3 || x % 5 == 2;
+}
+
+// A binary PPM of w x h pixels, black where `ink` says.
+template <class Ink>
+void writeInkPicture(const fs::path& path, int w, int h, Ink ink) {
+    std::string ppm = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) ppm.append(3, ink(x, y) ? '\0' : '\xff');
+    }
+    writeFile(path, ppm);
+}
+
+// A one-page PDF of w x h points, painted black all over.
+std::string blackPdf(int w, int h) {
+    const std::string size = std::to_string(w) + " " + std::to_string(h);
+    const std::string content = "0 0 " + size + " re f";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size + "] /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+    std::string pdf = "%PDF-1.4\n", xref = "xref\n0 5\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < std::size(objects); ++i) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+        xref += entry;
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t start = pdf.size();
+    return pdf + xref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(start) +
+           "\n%%EOF\n";
+}
+
+// The one ESC/POS page printed on P with `args`.
+std::optional<BitPlane> printedPage(const PrintSystem& system, std::vector<std::string> args) {
+    args.insert(args.begin(), {"-p", "P"});
+    const RunResult r = system.vemprint(args);
+    if (r.exit != 0) {
+        ADD_FAILURE() << r.err;
+        return std::nullopt;
+    }
+    DecodedStream pages = decodeEscPos(bytesOf(system.port("out.prn")));
+    if (!pages.ok() || pages.pages.size() != 1) {
+        ADD_FAILURE() << pages.pages.size() << " pages " << pages.error;
+        return std::nullopt;
+    }
+    return std::move(pages.pages[0]);
+}
+
+bool printed(const BitPlane& page, std::size_t row, std::size_t x) {
+    return page.row(row)[x / 8] & (0x80 >> (x % 8));
+}
+
+}  // namespace fit
+
+// A receipt picture made for the printer's 576 dots prints pixel for pixel by default: the one
+// column more than the 72 mm paper's 575 is cut, and every bar keeps its width.
+TEST_F(PrintE2eTest, PictureOfThePrintersWidthPrintsPixelForPixel) {
+    const fs::path path = system_.folder() / "bars.ppm";
+    fit::writeInkPicture(path, 576, 40, [](int x, int) { return fit::barInk(x); });
+    const auto page = fit::printedPage(system_, {path.string()});
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->bytesPerRow, 72u);
+    ASSERT_GE(page->rows, 40u);
+    for (std::size_t y = 0; y < 40; ++y) {
+        for (std::size_t x = 0; x < 576; ++x) {
+            ASSERT_EQ(fit::printed(*page, y, x), x < kSurfaceWidth && fit::barInk(int(x)))
+                << x << "," << y;
+        }
+    }
+}
+
+// Landscape pages on the 72 mm roll run along it with their height across the paper's width:
+// a 6 x 4 inch label picture on landscape settings, and a 6 x 4 inch PDF, which a portrait job
+// turns by itself unless the settings ask for portrait.
+TEST_F(PrintE2eTest, LandscapePagesRunAlongTheRoll) {
+    const fs::path label = system_.folder() / "label.ppm";
+    fit::writeInkPicture(label, 1218, 812, [](int x, int y) {
+        return x < 12 || y < 12 || x >= 1206 || y >= 800;  // a frame
+    });
+    const fs::path pdf = system_.folder() / "label.pdf";
+    writeFile(pdf, fit::blackPdf(432, 288));
+    const struct {
+        std::vector<std::string> args;
+        std::size_t rows;  // the page's length along the paper
+    } cases[] = {
+        {{"--set", "dmOrientation=2", label.string()}, 863},  // 1218 x 575 / 812
+        {{pdf.string()}, 863},                                // 432 x 575 / 288
+        {{"--set", "dmOrientation=1", pdf.string()}, 383},  // fitted to the width: 288 x 575 / 432
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back() + " " + c.args.front());
+        const auto page = fit::printedPage(system_, c.args);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->bytesPerRow, 72u);
+        EXPECT_NEAR(double(page->rows), double(c.rows), 2);
+        // Printed across the whole width in the middle of the page: the frame's two sides, or
+        // the black page.
+        const std::size_t middle = page->rows / 2;
+        EXPECT_TRUE(fit::printed(*page, middle, 2));
+        EXPECT_TRUE(fit::printed(*page, middle, kSurfaceWidth - 3));
+    }
+}
+
 }  // namespace
 }  // namespace vem::test

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "settings/devmode.h"
+#include "settings/record_fields.h"
 #include "tests/render/imaging/picture_files.h"
 #include "tools/vemprint/command_line.h"
 #include "tools/vemprint/draw_picture.h"
 #include "tools/vemprint/job_record.h"
 #include "tools/vemprint/page_source.h"
 #include "tools/vemprint/paper_length.h"
-#include "settings/record_fields.h"
 
 namespace vem::print {
 namespace {
@@ -63,7 +63,7 @@ TEST(VemprintCommandLine, RefusesBadArguments) {
         {{"-p", "P", "-n", "0", "a"}, "-n takes a number of copies"},
         {{"-p", "P", "-n", "two", "a"}, "-n takes a number of copies"},
         {{"-p", "P", "-p", "Q", "a"}, "more than once"},
-        {{"-p", "P", "--fit", "page", "a"}, "--fit takes"},
+        {{"-p", "P", "--fit", "height", "a"}, "--fit takes"},
         {{"-p", "P", "--verbose", "a"}, "unknown option --verbose"},
         {{"-p", "P", "a", "--title"}, "--title needs a value"},
         {{"-p", "P", "--set", "noSuchField=1", "a"}, "no field noSuchField"},
@@ -270,7 +270,7 @@ TEST(VemprintPictures, RefusesBadFilesBeforeDecoding) {
 TEST(VemprintPictures, ScalingKeepsUniformAreasAndAveragesOnReduction) {
     const Bytes grey(6 * 4 * 3, 90);
     Drawn up = whiteSurface(20, 20);
-    drawPicture({6, 4, grey.data()}, 15, 10, up.view());
+    ASSERT_TRUE(drawPicture({6, 4, grey.data()}, 15, 10, 0, 0, up.view()));
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
             EXPECT_EQ(*up.at(x, y), (x < 15 && y < 10) ? 90 : 255) << x << "," << y;
@@ -280,9 +280,104 @@ TEST(VemprintPictures, ScalingKeepsUniformAreasAndAveragesOnReduction) {
     Bytes stripes;
     for (int i = 0; i < 8 * 8; ++i) stripes.insert(stripes.end(), 3, (i % 2) ? 255 : 0);
     Drawn down = whiteSurface(4, 3);
-    drawPicture({8, 8, stripes.data()}, 4, 4, down.view());
+    ASSERT_TRUE(drawPicture({8, 8, stripes.data()}, 4, 4, 0, 0, down.view()));
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) EXPECT_NEAR(*down.at(x, y), 128, 1) << x << "," << y;
+    }
+}
+
+// Surfaces of the 72 mm receipt paper (575 dots) and of a 4 x 6 inch label (812 x 1218) at
+// 203 dpi; on continuous paper the side along the paper is whatever the job asks for (0 here).
+TEST(VemprintFit, PagesMeetThePaper) {
+    using enum Fit;
+    constexpr PaperLayout kRoll{true, false}, kRollTurned{true, true};
+    constexpr PaperLayout kLabel{false, false}, kLabelTurned{false, true};
+    constexpr double kPdf = 72;
+    const struct {
+        const char* what;
+        PageExtent page;
+        PaperLayout paper;
+        Fit fit;
+        int32_t surface[2];
+        PageFit want;
+    } cases[] = {
+        {"made for the printer", {576, 8000, 0}, kRoll, Page, {575, 0}, {1, 0, 0}},
+        {"8 dots too wide", {583, 90, 0}, kRoll, Page, {575, 0}, {1, -4, 0}},
+        {"9 dots too wide", {584, 90, 0}, kRoll, Page, {575, 0}, {575.0 / 584, 0, 0}},
+        {"5 dots narrow", {570, 90, 0}, kRoll, Page, {575, 0}, {1, 2, 0}},
+        {"9 dots narrow", {566, 90, 0}, kRoll, Page, {575, 0}, {575.0 / 566, 0, 0}},
+        {"pixel for pixel", {576, 8000, 0}, kRoll, None, {575, 0}, {1, 0, 0}},
+        {"PDF as it is", {200, 100, kPdf}, kRoll, None, {575, 0}, {203 / kPdf, 0, 0}},
+        {"PDF on the roll", {204, 800, kPdf}, kRoll, Page, {575, 0}, {575 / 204.0, 0, 0}},
+        // Landscape settings: the surface's height lies across the paper.
+        {"6x4in turned", {1218, 812, 0}, kRollTurned, Page, {0, 575}, {575.0 / 812, 0, 0}},
+        {"6x4in PDF turned", {432, 288, kPdf}, kRollTurned, Page, {0, 575}, {575 / 288.0, 0, 0}},
+        // Labels: the whole page, centred where it leaves room.
+        {"6x4in on 4x6in", {1218, 812, 0}, kLabel, Page, {812, 1218}, {812.0 / 1218, 0, 338}},
+        {"6x4in PDF on 4x6in", {432, 288, kPdf}, kLabel, Page, {812, 1218}, {812 / 432.0, 0, 338}},
+        {"4x6in PDF on 4x2in", {288, 432, kPdf}, kLabel, Page, {812, 406}, {406 / 432.0, 270, 0}},
+        {"the width alone", {1218, 812, 0}, kLabel, Width, {812, 1218}, {812.0 / 1218, 0, 0}},
+        {"turned on the label", {1218, 812, 0}, kLabelTurned, Page, {1218, 812}, {1, 0, 0}},
+        {"near both sides", {812, 1210, 0}, kLabel, Page, {812, 1218}, {1, 0, 4}},
+        {"near the width only", {576, 8000, 0}, kLabel, Page, {575, 1624}, {0.203, 229, 0}},
+    };
+    for (const auto& c : cases) {
+        const PageFit f = fitPage(c.page, c.fit, c.paper, c.surface[0], c.surface[1], 203);
+        EXPECT_DOUBLE_EQ(f.scale, c.want.scale) << c.what;
+        EXPECT_EQ(f.left, c.want.left) << c.what;
+        EXPECT_EQ(f.top, c.want.top) << c.what;
+    }
+}
+
+// A picture near the paper's width lands pixel for pixel, centred: the columns it has too many
+// are cut from both sides, the ones it lacks stay white on both sides.
+TEST(VemprintFit, NearSizePicturesLandPixelForPixel) {
+    test::TempFolder folder;
+    for (const int width : {12, 6}) {
+        SCOPED_TRACE(width);
+        uint64_t budget = kPictureDecodeBudget;
+        std::string error;
+        auto source = openPageSource(
+            folder.write("p.png", test::pngOf(width, 2, gradient(width, 2))).string(), budget,
+            error);
+        ASSERT_TRUE(source) << error;
+        Drawn s = whiteSurface(8, 2);
+        const PageFit fit = fitPage(source->extent(0), Fit::Page, {true, false}, 8, 0, 203);
+        ASSERT_EQ(fit, (PageFit{1, (8 - width) / 2, 0}));
+        ASSERT_TRUE(drawPage(*source, 0, fit, s.view(), error)) << error;
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const int from = x - fit.left;
+                const uint8_t* p = s.at(x, y);
+                const std::vector<uint8_t> want =
+                    from >= 0 && from < width
+                        ? std::vector<uint8_t>{99, uint8_t(y * 16), uint8_t(from * 16)}
+                        : std::vector<uint8_t>{255, 255, 255};
+                EXPECT_EQ(std::vector<uint8_t>(p, p + 3), want) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Scaling part of a picture onto the surface gives the same pixels as scaling all of it: the
+// columns and rows cut off at the surface's edges do not shift what remains.
+TEST(VemprintFit, ScaledPictureCutAtTheEdgesKeepsItsPixels) {
+    Bytes rgb;
+    for (int i = 0; i < 40 * 30; ++i) {
+        rgb.insert(rgb.end(), {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)});
+    }
+    for (const auto& [w, h] : {std::pair{25, 19}, std::pair{61, 47}}) {
+        Drawn whole = whiteSurface(w, h);
+        ASSERT_TRUE(drawPicture({40, 30, rgb.data()}, w, h, 0, 0, whole.view()));
+        Drawn part = whiteSurface(w - 7, h - 5);
+        ASSERT_TRUE(drawPicture({40, 30, rgb.data()}, w, h, -3, -2, part.view()));
+        for (int y = 0; y < h - 5; ++y) {
+            for (int x = 0; x < w - 7; ++x) {
+                ASSERT_EQ(std::vector<uint8_t>(part.at(x, y), part.at(x, y) + 3),
+                          std::vector<uint8_t>(whole.at(x + 3, y + 2), whole.at(x + 3, y + 2) + 3))
+                    << w << " " << x << "," << y;
+            }
+        }
     }
 }
 
@@ -294,12 +389,12 @@ TEST(VemprintPdf, SampleReceiptDrawsAtTheAskedScale) {
     ASSERT_GE(pdf->pageCount(), 1u);
     const PageExtent e = pdf->extent(0);
     EXPECT_EQ(e.unitsPerInch, 72);
-    const double scale = pageScale(e, Fit::Width, 300, 203);
+    const double scale = fitPage(e, Fit::Page, {true, false}, 300, 0, 203).scale;
     EXPECT_DOUBLE_EQ(e.width * scale, 300);
     Drawn s = whiteSurface(300, int32_t(coveredRows(e, scale)));
     ASSERT_TRUE(pdf->draw(0, scale, s.view(), error)) << error;
     EXPECT_TRUE(std::any_of(s.bgr.begin(), s.bgr.end(), [](uint8_t b) { return b < 128; }));
-    EXPECT_DOUBLE_EQ(pageScale(e, Fit::None, 300, 203), 203.0 / 72);
+    EXPECT_DOUBLE_EQ(fitPage(e, Fit::None, {true, false}, 300, 0, 203).scale, 203.0 / 72);
 }
 
 }  // namespace

@@ -60,8 +60,10 @@ struct Parser {
         if (printer) options.printer = *printer;
         if (fit && *fit == "none")
             options.fit = Fit::None;
-        else if (fit && *fit != "width")
-            return fail("--fit takes width or none");
+        else if (fit && *fit == "width")
+            options.fit = Fit::Width;
+        else if (fit && *fit != "page")
+            return fail("--fit takes page, width or none");
         if (options.root && options.root->empty()) return fail("--root needs a folder");
         if (options.devmodeFile && options.devmodeFile->empty()) {
             return fail("--devmode needs a file");
@@ -126,7 +128,7 @@ std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::s
 
 const char* usageText() {
     return "usage: vemprint [--root DIR] [-p PRINTER] [-n COPIES] [--set FIELD=VALUE]...\n"
-           "                [--devmode FILE] [--fit width|none] [--title TEXT]\n"
+           "                [--devmode FILE] [--fit page|width|none] [--title TEXT]\n"
            "                [--preview OUT.png] FILE...\n"
            "Prints PDF files and pictures (PNG, BMP, JPEG, GIF, PNM) on PRINTER of the host print\n"
            "system under DIR (default $VEM_ROOT, else ${XDG_DATA_HOME:-$HOME/.local/share}/vem)\n"
@@ -144,8 +146,11 @@ const char* usageText() {
            "                     dmFormName, dmScale, dmPrintQuality, dmColor (these also set\n"
            "                     their dmFields bit). Numbers are decimal or 0x hex.\n"
            "  --devmode FILE     starts from the settings record in FILE instead\n"
-           "  --fit width        scales each page to the printable width (default); on continuous\n"
-           "                     paper a long page prints as one piece\n"
+           "  --fit page         fits each page into the paper (default): whole on a label, to\n"
+           "                     the width on continuous paper, where a long page prints as one\n"
+           "                     piece and a landscape PDF is turned to run along the paper;\n"
+           "                     pictures within 8 dots of the width print pixel for pixel\n"
+           "  --fit width        scales each page to the paper's width, even on labels\n"
            "  --fit none         places pictures pixel for pixel (PDF pages at the printer's\n"
            "                     resolution) at the top left\n"
            "  --preview OUT.png  also writes a picture of what was printed, read back from the\n"

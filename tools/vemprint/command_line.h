@@ -15,16 +15,17 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// How a page meets the surface: scaled to the printable width, or pixel for pixel at the top
-// left.
-enum class Fit { Width, None };
+// How a page meets the surface: fitted into the paper (in both directions on paper of a fixed
+// length, to its width on continuous paper), scaled to the paper's width, or pixel for pixel at
+// the top left.
+enum class Fit { Page, Width, None };
 
 struct PrintOptions {
     std::optional<std::string> root;
     std::string printer;  // empty when -p is not given: main chooses the default printer
     std::vector<FieldChange> changes;  // in the order given; a later one wins
     std::optional<std::string> devmodeFile;
-    Fit fit = Fit::Width;
+    Fit fit = Fit::Page;
     std::optional<std::string> title;
     std::optional<std::string> preview;  // --preview OUT.png: a picture of what was printed
     std::vector<std::string> files;

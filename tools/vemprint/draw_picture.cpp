@@ -1,78 +1,35 @@
-// Resizing a picture onto the surface in two separable passes: a reduction averages the source
-// pixels each target pixel covers, an enlargement interpolates between neighbours.
+// Resizing a picture onto the surface with the page stages' resampler, which turns the picture's
+// red, green, blue into the surface's blue, green, red on the way.
 #include "tools/vemprint/draw_picture.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
+#include <new>
+
+#include "render/imaging/resample.h"
 
 namespace vem::print {
 
 namespace {
 
-constexpr int kWeightBits = 14;
-constexpr int32_t kWeightOne = 1 << kWeightBits;
-
-// The source pixels and weights of each target pixel along one axis.
-struct Taps {
-    std::vector<int32_t> first;   // per target pixel: first source index
-    std::vector<int32_t> count;   // and how many follow
-    std::vector<int32_t> offset;  // where its weights start in `weights`
-    std::vector<int32_t> weights;
+// The target pixels [from, to) of one axis that fall on the surface.
+struct Span {
+    int32_t from = 0;
+    int32_t to = 0;
+    bool empty() const { return to <= from; }
 };
 
-// Reduction: each target pixel averages the source interval it covers, weighted by overlap.
-void areaWeights(double step, int32_t i, int32_t sourceLength, int32_t& first,
-                 std::vector<double>& w) {
-    const double from = i * step, to = std::min((i + 1) * step, double(sourceLength));
-    first = std::min(int32_t(from), sourceLength - 1);
-    for (int32_t j = first; j < sourceLength && j < to; ++j) {
-        w.push_back(std::min(to, j + 1.0) - std::max(from, double(j)));
-    }
+Span visible(int32_t target, int32_t origin, int32_t surface) {
+    const int64_t from = std::max<int64_t>(0, -int64_t{origin});
+    const int64_t to = std::min<int64_t>(target, int64_t{surface} - origin);
+    return {int32_t(from), int32_t(std::max(from, to))};
 }
 
-// Enlargement: linear interpolation between the two nearest source pixels.
-void linearWeights(double step, int32_t i, int32_t sourceLength, int32_t& first,
-                   std::vector<double>& w) {
-    const double centre = std::clamp((i + 0.5) * step - 0.5, 0.0, double(sourceLength - 1));
-    first = std::min(int32_t(centre), std::max(sourceLength - 2, 0));
-    const double f = centre - first;
-    w.push_back(1 - f);
-    if (first + 1 < sourceLength) w.push_back(f);
-}
-
-Taps makeTaps(int32_t sourceLength, int32_t targetLength, int32_t targets) {
-    Taps t;
-    const double step = double(sourceLength) / targetLength;
-    std::vector<double> w;
-    for (int32_t i = 0; i < targets; ++i) {
-        w.clear();
-        int32_t first = 0;
-        if (step > 1) {
-            areaWeights(step, i, sourceLength, first, w);
-        } else {
-            linearWeights(step, i, sourceLength, first, w);
-        }
-        double sum = 0;
-        for (double v : w) sum += v;
-        t.first.push_back(first);
-        t.offset.push_back(int32_t(t.weights.size()));
-        t.count.push_back(int32_t(w.size()));
-        for (double v : w) t.weights.push_back(int32_t(std::lround(v / sum * kWeightOne)));
-    }
-    return t;
-}
-
-uint8_t clampByte(int32_t sum) {
-    return uint8_t(std::clamp((sum + kWeightOne / 2) >> kWeightBits, 0, 255));
-}
-
-void copyPicture(const RgbPicture& p, const SurfaceView& s) {
-    const int32_t w = std::min(p.width, s.width), h = std::min(p.height, s.height);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* in = p.pixels + std::size_t(y) * p.width * 3;
-        uint8_t* out = s.row(y);
-        for (int32_t x = 0; x < w; ++x, in += 3, out += 3) {
+void copyPicture(const RgbPicture& p, Span across, Span down, int32_t left, int32_t top,
+                 const SurfaceView& s) {
+    for (int32_t y = down.from; y < down.to; ++y) {
+        const uint8_t* in = p.pixels + (std::size_t(y) * p.width + across.from) * 3;
+        uint8_t* out = s.row(top + y) + std::size_t(left + across.from) * 3;
+        for (int32_t x = across.from; x < across.to; ++x, in += 3, out += 3) {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
@@ -82,47 +39,30 @@ void copyPicture(const RgbPicture& p, const SurfaceView& s) {
 
 }  // namespace
 
-void drawPicture(const RgbPicture& picture, int32_t targetWidth, int32_t targetHeight,
-                 const SurfaceView& surface) {
-    if (targetWidth < 1 || targetHeight < 1 || picture.width < 1 || picture.height < 1) return;
+bool drawPicture(const RgbPicture& picture, int32_t targetWidth, int32_t targetHeight, int32_t left,
+                 int32_t top, const SurfaceView& surface) {
+    if (targetWidth < 1 || targetHeight < 1 || picture.width < 1 || picture.height < 1) {
+        return true;
+    }
+    const Span across = visible(targetWidth, left, surface.width);
+    const Span down = visible(targetHeight, top, surface.height);
+    if (across.empty() || down.empty()) return true;
     if (targetWidth == picture.width && targetHeight == picture.height) {
-        copyPicture(picture, surface);
-        return;
+        copyPicture(picture, across, down, left, top, surface);
+        return true;
     }
-    const int32_t cols = std::min(targetWidth, surface.width);
-    const int32_t rows = std::min(targetHeight, surface.height);
-    if (cols < 1 || rows < 1) return;
-    const Taps across = makeTaps(picture.width, targetWidth, cols);
-    const Taps down = makeTaps(picture.height, targetHeight, rows);
-    // Only the source rows the visible target rows reach go through the first pass.
-    const int32_t firstRow = down.first.front();
-    const int32_t lastRow = down.first.back() + down.count.back() - 1;
-    std::vector<uint8_t> narrowed(std::size_t(lastRow - firstRow + 1) * cols * 3);
-    for (int32_t y = firstRow; y <= lastRow; ++y) {
-        const uint8_t* in = picture.pixels + std::size_t(y) * picture.width * 3;
-        uint8_t* out = narrowed.data() + std::size_t(y - firstRow) * cols * 3;
-        for (int32_t x = 0; x < cols; ++x) {
-            int32_t sum[3] = {0, 0, 0};
-            const int32_t* w = &across.weights[across.offset[x]];
-            const uint8_t* px = in + std::size_t(across.first[x]) * 3;
-            for (int32_t k = 0; k < across.count[x]; ++k, px += 3) {
-                for (int c = 0; c < 3; ++c) sum[c] += w[k] * px[c];
-            }
-            // Surface order is blue, green, red.
-            for (int c = 0; c < 3; ++c) out[x * 3 + 2 - c] = clampByte(sum[c]);
-        }
+    try {
+        const ResampleTaps tx =
+            resampleTaps(picture.width, targetWidth, across.from, across.to - across.from);
+        const ResampleTaps ty =
+            resampleTaps(picture.height, targetHeight, down.from, down.to - down.from);
+        resampleSamples(
+            {picture.pixels, std::ptrdiff_t(picture.width) * 3}, tx, ty, 3, true,
+            {surface.row(top + down.from) + std::size_t(left + across.from) * 3, surface.rowBytes});
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    const std::size_t narrowRow = std::size_t(cols) * 3;
-    for (int32_t y = 0; y < rows; ++y) {
-        uint8_t* out = surface.row(y);
-        const int32_t* w = &down.weights[down.offset[y]];
-        const uint8_t* base = narrowed.data() + std::size_t(down.first[y] - firstRow) * narrowRow;
-        for (std::size_t i = 0; i < narrowRow; ++i) {
-            int32_t sum = 0;
-            for (int32_t k = 0; k < down.count[y]; ++k) sum += w[k] * base[k * narrowRow + i];
-            out[i] = clampByte(sum);
-        }
-    }
+    return true;
 }
 
 }  // namespace vem::print

@@ -14,10 +14,11 @@ struct RgbPicture {
     const uint8_t* pixels = nullptr;
 };
 
-// Draws the picture at the top left of the surface, resized to targetWidth x targetHeight
-// (enlarged by linear interpolation, reduced by averaging), or copied when it keeps its size.
-// Only the part that falls on the surface is computed.
-void drawPicture(const RgbPicture& picture, int32_t targetWidth, int32_t targetHeight,
-                 const SurfaceView& surface);
+// Draws the picture resized to targetWidth x targetHeight (enlarged by linear interpolation,
+// reduced by averaging, copied when it keeps its size) with its top left corner at column `left`
+// and row `top` of the surface; what falls outside the surface is dropped, and only the part that
+// falls on it is computed. False when there is no memory for the resampling.
+bool drawPicture(const RgbPicture& picture, int32_t targetWidth, int32_t targetHeight, int32_t left,
+                 int32_t top, const SurfaceView& surface);
 
 }  // namespace vem::print

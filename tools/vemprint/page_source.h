@@ -28,6 +28,11 @@ struct SurfaceView {
     std::ptrdiff_t rowBytes = 0;
     int32_t width = 0;
     int32_t height = 0;
+    // Where a picture's top left corner falls, at or left of and above the surface's: a picture
+    // a few dots wider than the paper loses its outer columns on both sides. Other pages are
+    // never placed past the surface's edges and draw at its top left.
+    int32_t pageLeft = 0;
+    int32_t pageTop = 0;
 
     uint8_t* row(int32_t y) const { return scan0 + y * rowBytes; }
 };
@@ -62,13 +67,44 @@ std::unique_ptr<PageSource> openPageSource(const std::string& path, uint64_t& de
 // How many bytes of decoded pictures a job holds ahead of drawing them.
 inline constexpr uint64_t kPictureDecodeBudget = uint64_t(512) << 20;
 
-// Surface pixels per unit of the page: the printable width over the page's width for
-// Fit::Width; one pixel per pixel for a picture and the logical resolution for a PDF page with
-// Fit::None.
-double pageScale(const PageExtent& extent, Fit fit, int32_t surfaceWidth, uint32_t logPixels);
+// What the job's paper is like, as the driver sees it.
+struct PaperLayout {
+    bool continuous = false;  // the paper's length is whatever the job asks for
+    bool landscape = false;   // the surface's width runs along the paper; the driver turns it
+};
 
-// The surface rows the page covers at that scale (at least 1).
+// How a page lands on the surface: surface pixels per unit of its extent, and the surface column
+// and row of its top left corner (negative only for pictures; see SurfaceView).
+struct PageFit {
+    double scale = 1;
+    int32_t left = 0;
+    int32_t top = 0;
+    bool operator==(const PageFit&) const = default;
+};
+
+// Pictures this many dots or fewer wider or narrower than the paper print pixel for pixel,
+// centred, rather than be resampled by a hair: a receipt picture made for the printer's full
+// width keeps its barcodes sharp.
+inline constexpr int32_t kNearSizeDots = 8;
+
+// Fits the page onto a surface of surfaceWidth x surfaceHeight pixels:
+// - Fit::Page: on paper of a fixed length, the whole page fits in both directions, proportions
+//   kept, centred; on continuous paper, it fills the paper's width (the surface's width, or its
+//   height when the surface is landscape) and the length follows;
+// - Fit::Width: it fills the paper's width on any paper (what passes the paper's end is cut);
+// - Fit::None: one pixel per pixel for a picture and the logical resolution logPixels for a PDF
+//   page, at the top left.
+// A picture within kNearSizeDots of the space it is fitted into keeps its size instead.
+PageFit fitPage(const PageExtent& extent, Fit fit, const PaperLayout& paper, int32_t surfaceWidth,
+                int32_t surfaceHeight, uint32_t logPixels);
+
+// The surface rows and columns the page covers at that scale (at least 1).
 int64_t coveredRows(const PageExtent& extent, double scale);
+int64_t coveredColumns(const PageExtent& extent, double scale);
+
+// Draws the page onto the surface where `fit` places it.
+bool drawPage(PageSource& source, std::size_t page, const PageFit& fit, const SurfaceView& surface,
+              std::string& error);
 
 // The two kinds, for openPageSource.
 std::unique_ptr<PageSource> openPicture(const std::string& path, uint64_t& decodeBudget,

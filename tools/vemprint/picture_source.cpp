@@ -51,8 +51,11 @@ class PictureSource final : public PageSource {
         if (picture.pixels.empty() && !decode(path_, width_, height_, picture, error)) return false;
         const double cols = std::min(std::round(width_ * scale), double(INT32_MAX));
         const int64_t rows = std::min<int64_t>(coveredRows(extent(0), scale), INT32_MAX);
-        drawPicture({int32_t(width_), int32_t(height_), picture.pixels.data()}, int32_t(cols),
-                    int32_t(rows), surface);
+        if (!drawPicture({int32_t(width_), int32_t(height_), picture.pixels.data()}, int32_t(cols),
+                         int32_t(rows), surface.pageLeft, surface.pageTop, surface)) {
+            error = "no memory to scale " + path_;
+            return false;
+        }
         return true;
     }
 

@@ -69,6 +69,7 @@ class Job {
     std::u16string printerName_;
     std::vector<Document> documents_;
     std::vector<uint8_t> record_;
+    PaperLayout layout_;
     std::unique_ptr<DriverLibrary> driver_;
     std::unique_ptr<DeviceSession> session_;
     std::u16string title_;
@@ -114,11 +115,15 @@ bool Job::buildRecord() {
         record_ = defaultRecord(*printer_);
     }
     if (!applyChanges(record_, options_.changes, error)) return fail(error);
-    if (namesPaper(options_)) return true;
+    if (namesPaper(options_)) {
+        layout_ = paperLayout(*printer_, record_, printerName_);
+        return true;
+    }
     std::vector<PageExtent> all;
     for (const Document& d : documents_) all.insert(all.end(), d.pages.begin(), d.pages.end());
-    const LengthRequest length =
-        requestPaperLength(*printer_, record_, printerName_, all, options_.fit);
+    const LengthRequest length = requestPaperLength(*printer_, record_, printerName_, all,
+                                                    options_.fit, mayTurnForPages(options_));
+    layout_ = length.layout;
     if (length.cut) {
         outcome_.notice = "a page is longer than the longest paper the printer takes (" +
                           std::to_string(length.paperLength / 10) + " mm); it was cut there";
@@ -141,10 +146,10 @@ bool Job::printPage(PageSource& source, std::size_t page, const PageExtent& exte
     if (!printer_->startPage()) return fail(printer_->lastFailure().message());
     if (!drv.startPage(so)) return fail("the driver could not start a page");
     const SurfaceView view = session_->view();
-    const double scale =
-        pageScale(extent, options_.fit, view.width, session_->gdiInfo().ulLogPixelsX);
+    const PageFit fit = fitPage(extent, options_.fit, layout_, view.width, view.height,
+                                session_->gdiInfo().ulLogPixelsX);
     std::string error;
-    if (!source.draw(page, scale, view, error)) return fail(error);
+    if (!drawPage(source, page, fit, view, error)) return fail(error);
     if (cancelRequested()) return fail("the job was cancelled");
     if (!drv.sendPage(so)) {
         return fail(cancelRequested() ? "the job was cancelled"
