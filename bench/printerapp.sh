@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Whole jobs through the printer application against the same pages through vemprint, both
 # measured in this run, alternating: the W1 receipt, a photo-like page of the same size, and a
-# page of one row, whose time through the application is nearly all the framework's own (submit
-# client, IPP, queue, file device). Reported: medians, the ratio of each page, and that overhead.
+# page of one row. A job reaches the application as a print dialog sends it, one IPP Print-Job
+# on a connection of its own, and, apart, through the `submit` subcommand, whose own process is
+# reported as the client's share. The one-row page's time through IPP is what a job costs beyond
+# its page: the framework (IPP, queue, file device) and the engine's fixed costs. Reported:
+# medians and ratios to vemprint.
 # Usage: bench/printerapp.sh [BUILD_DIR] [RUNS]   (default build/printerapp-bench, 10 runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +17,7 @@ if [[ ! -x $build/printerapp/vemprinterapp || ! -x $build/bench/bench_make_photo
 fi
 cmake --build "$build" -j "${VEM_JOBS:-4}" --target "${targets[@]}" >/dev/null
 exec python3 - "$PWD/$build" "$runs" <<'PY'
-import os, shutil, statistics, struct, subprocess, sys, tempfile, time, zlib
+import http.client, os, shutil, statistics, struct, subprocess, sys, tempfile, time, zlib
 build, runs = sys.argv[1], int(sys.argv[2])
 sys.argv = [sys.argv[0], build, os.getcwd()]
 sys.path.insert(0, os.path.join(os.getcwd(), "tests", "printerapp"))
@@ -53,42 +56,77 @@ open(row, "wb").write(app.png(576, 1, lambda x, y: 0 if x % 2 else 255))
 pages.append(("one row", row, (576, 1)))
 
 # Logging at the level a user runs with: the debug log writes every job's raster header.
+
+
+def ipp_print_job(port, printer, document):
+    """One Print-Job request on a connection of its own; the response status."""
+    def attr(tag, name, value):
+        value = value.encode()
+        return (struct.pack(">BH", tag, len(name)) + name.encode() +
+                struct.pack(">H", len(value)) + value)
+    uri = "ipp://localhost:%d/ipp/print/%s" % (port, printer)
+    body = (struct.pack(">BBHI", 2, 0, 0x0002, 1) + b"\x01" +
+            attr(0x47, "attributes-charset", "utf-8") +
+            attr(0x48, "attributes-natural-language", "en") + attr(0x45, "printer-uri", uri) +
+            attr(0x42, "requesting-user-name", "bench") +
+            attr(0x49, "document-format", "image/png") + b"\x03" + open(document, "rb").read())
+    conn = http.client.HTTPConnection("localhost", port)
+    conn.request("POST", "/ipp/print/" + printer, body, {"Content-Type": "application/ipp"})
+    status = struct.unpack(">H", conn.getresponse().read()[2:4])[0]
+    conn.close()
+    return status
+
+
+def completed(server):
+    return open(server.log, errors="replace").read().count("] Completed")
+
+
+def through_app(server, send, out, want):
+    """Seconds from sending the job to its completion; its bytes checked after."""
+    if os.path.exists(out):
+        os.remove(out)
+    done = completed(server)
+    t = time.perf_counter()
+    send()
+    while completed(server) == done:
+        time.sleep(0.002)
+    seconds = time.perf_counter() - t
+    # The device's last buffer reaches the file when the device is closed, just after.
+    deadline = time.time() + 5
+    while open(out, "rb").read() != want and time.time() < deadline:
+        time.sleep(0.01)
+    if open(out, "rb").read() != want:
+        sys.exit("the printer application's bytes differ from vemprint's")
+    return seconds
+
+
+# Logging at the level a user runs with: the debug log writes every job's raster header.
 server = app.Server(os.path.join(work, "server"), log_level="info")
 results = {}
 try:
     out = os.path.join(work, "out.prn")
     server.run("add", "-d", "Bench", "-m", app.DRIVER, "-v", "prnfile://" + out)
     for name, png, size in pages:
-        app.vemprint_bytes(work, png)  # sets up vemprint's own print system, warms the caches
-        direct, through = [], []
+        want = app.vemprint_bytes(work, png)  # sets up vemprint's own print system, warms caches
+        direct, ipp, submit = [], [], []
         for _ in range(runs):
             t = time.perf_counter()
-            want = app.vemprint_bytes(work, png)
+            if app.vemprint_bytes(work, png) != want:
+                sys.exit("vemprint's bytes change from run to run")
             direct.append(time.perf_counter() - t)
-            if os.path.exists(out):
-                os.remove(out)
-            done = open(server.log, errors="replace").read().count("] Completed")
-            t = time.perf_counter()
-            server.run("submit", "-d", "Bench", png)
-            while open(server.log, errors="replace").read().count("] Completed") == done:
-                time.sleep(0.002)
-            through.append(time.perf_counter() - t)
-            # The device's last buffer reaches the file when the device is closed, just after.
-            deadline = time.time() + 5
-            while open(out, "rb").read() != want and time.time() < deadline:
-                time.sleep(0.01)
-            if open(out, "rb").read() != want:
-                sys.exit("%s: the printer application's bytes differ from vemprint's" % name)
-        results[name] = (size, statistics.median(direct), statistics.median(through))
+            ipp.append(through_app(server, lambda: ipp_print_job(server.port, "Bench", png),
+                                   out, want))
+            submit.append(through_app(server, lambda: server.run("submit", "-d", "Bench", png),
+                                      out, want))
+        results[name] = (size, *(statistics.median(x) for x in (direct, ipp, submit)))
 finally:
     server.stop()
-print("%d runs each, medians (vemprint | printer application | ratio):" % runs)
-for name, ((w, h), d, p) in results.items():
-    print("  %-8s %4dx%-5d  %.3f s | %.3f s | %.2f" % (name, w, h, d, p, p / d))
-(_, d1, p1) = results["one row"]
-print("framework's own time per job (one-row page through the application): %.3f s" % p1)
-for name in ("W1", "photo"):
-    (_, d, p) = results[name]
-    print("  %-6s without it: %.3f s, ratio %.2f" % (name, p - p1, (p - p1) / d))
+print("%d runs each, medians: vemprint | through IPP (ratio) | through `submit` (ratio)" % runs)
+for name, ((w, h), d, i, c) in results.items():
+    print("  %-8s %4dx%-5d  %.3f s | %.3f s (%.2f) | %.3f s (%.2f)" % (name, w, h, d, i, i / d, c, c / d))
+(_, d1, i1, c1) = results["one row"]
+print("a one-row job through IPP (the framework's own time and the engine's fixed costs): %.3f s"
+      % i1)
+print("the submit client's own process and request: %.3f s" % (c1 - i1))
 shutil.rmtree(work, ignore_errors=True)
 PY
