@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Pictures of the document property sheet under Xvfb, in English and Korean: the x64 build's
-# sheet is opened through DocumentPropertiesW with DM_IN_PROMPT against Wine's spooler, and each
-# page (plus the Edit Paper dialog) is saved as PNG into <win64 build>/page-screenshots.
+# Pictures of both property sheets under Xvfb, in English and Korean: the x64 build's document
+# sheet is opened through DocumentPropertiesW with DM_IN_PROMPT against Wine's spooler and its
+# device sheet through compstui's CommonPropertySheetUIW, and each page (plus the Edit Paper
+# dialog) is saved as PNG into <win64 build>/page-screenshots.
 # Usage: scripts/pages-screenshots.sh   (VEM_WIN64_BUILD: build folder, default build/win64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,8 @@ step() {
 
 build() {
     [[ -f $win64/build.ninja ]] || cmake --preset win64 -B "$win64" >/dev/null
-    cmake --build "$win64" -j "$jobs" --target page_sheet_shots vemrend6 vemrend6ui vem_device_data
+    cmake --build "$win64" -j "$jobs" --target page_sheet_shots device_sheet_shots \
+        vemrend6 vemrend6ui vem_device_data
 }
 
 work=$(mktemp -d /tmp/vem-page-shots.XXXXXX)
@@ -43,12 +45,11 @@ new_prefix() {
 }
 
 shots() {
-    local lang=$1 tag=${1%%_*} pid
-    (cd "$work" && LANG=$lang LC_ALL=$lang wine explorer /desktop=pages,1024x768 \
-        "$root/$win64/tests/windows/page_sheet_shots.exe" "Z:${work//\//\\}" "$tag" \
-        </dev/null) &
-    pid=$!
-    wait "$pid"
+    local lang=$1 tag=${1%%_*} program
+    for program in page_sheet_shots device_sheet_shots; do
+        (cd "$work" && LANG=$lang LC_ALL=$lang wine explorer /desktop=pages,1024x768 \
+            "$root/$win64/tests/windows/$program.exe" "Z:${work//\//\\}" "$tag" </dev/null)
+    done
     local bmp
     for bmp in "$work"/*-"$tag".bmp; do
         convert "$bmp" "$out/$(basename "${bmp%.bmp}").png"
