@@ -240,12 +240,13 @@ Status Store::prepareSchema() {
                                    " was written by a newer version of the print system");
     }
     s = run("PRAGMA foreign_keys = ON", {});
-    if (s.ok()) s = run("PRAGMA synchronous = FULL", {});
+    if (s.ok() && version != kSchemaVersion) {
+        // Write-ahead logging lets readers go on while a writer commits; where the file system
+        // cannot share its index the store keeps the rollback journal.
+        s = run("PRAGMA journal_mode = WAL", {});
+    }
+    if (s.ok()) s = chooseSynchronous();
     if (!s.ok() || version == kSchemaVersion) return s;
-    // Write-ahead logging lets readers go on while a writer commits; where the file system
-    // cannot share its index the store keeps the rollback journal, which is just as safe.
-    s = run("PRAGMA journal_mode = WAL", {});
-    if (!s.ok()) return s;
     return transaction([this] {
         char* error = nullptr;
         if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -254,6 +255,17 @@ Status Store::prepareSchema() {
         }
         return run("PRAGMA user_version = " + std::to_string(kSchemaVersion), {});
     });
+}
+
+// With the write-ahead log a commit is whole after any crash without waiting for the disk, and
+// the log reaches the disk at its checkpoints: a power cut loses at most the last changes, never
+// the store. A job makes several commits, and waiting for the disk at each one cost more than
+// the rest of a small job. The rollback journal is only safe with a wait at every commit.
+Status Store::chooseSynchronous() {
+    std::string mode;
+    Status s = run("PRAGMA journal_mode", {}, [&](const Row& r) { mode = r.text(0); });
+    if (!s.ok()) return s;
+    return run(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL", {});
 }
 
 Status Store::failure(std::string_view stage) const {

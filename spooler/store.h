@@ -31,6 +31,8 @@ inline constexpr uint32_t kErrorInvalidPrinterState = 1906;
 inline constexpr uint32_t kErrorNoStartDoc = 3003;
 // ERROR_NOT_READY: the document is held, not delivered.
 inline constexpr uint32_t kErrorJobHeld = 21;
+// ERROR_NO_DATA: the document has pages but not a byte to send.
+inline constexpr uint32_t kErrorNoData = 232;
 
 // Every operation of the print system reports the one status type of the system. The text of a
 // failure names the stage ("store", "port", "job", ...) and the detail tells what went wrong.
@@ -102,6 +104,7 @@ class Store {
   private:
     Store(sqlite3* db, std::filesystem::path root) : db_(db), root_(std::move(root)) {}
     Status prepareSchema();
+    Status chooseSynchronous();
     Status failure(std::string_view stage) const;
 
     sqlite3* db_;
