@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -100,22 +99,14 @@ void writeStockControls(HWND dialog, PageSetupState& s) {
     s.filling = false;
 }
 
-// A list whose first items show the texts of `ids` in the user's language.
-ListControl translated(ListControl list, std::initializer_list<uint32_t> ids) {
-    size_t i = 0;
-    for (uint32_t id : ids) {
-        if (i < list.items.size()) list.items[i++].text = pageString(id);
-    }
-    return list;
-}
-
 void writeControls(HWND dialog, PageSetupState& s) {
     const PageSetupControls& c = s.page.controls();
     s.filling = true;
-    fillComboBox(dialog, kDirection, translated(c.direction, {1951, 1952, 1953, 1954}));
-    fillComboBox(dialog, kSpeed, translated(c.speed, {text_id::kUsePrinterSettings}));
-    fillComboBox(dialog, kDensity, translated(c.density, {text_id::kUsePrinterSettings}));
-    fillComboBox(dialog, kScaling, translated(c.scaling, {1941, 1947, 1942, 1943, 1944}));
+    // The page logic's lists carry their texts in the user's language already.
+    fillComboBox(dialog, kDirection, c.direction);
+    fillComboBox(dialog, kSpeed, c.speed);
+    fillComboBox(dialog, kDensity, c.density);
+    fillComboBox(dialog, kScaling, c.scaling);
     setChecked(dialog, kMirror, c.mirror);
     setChecked(dialog, kNegative, c.negative);
     setControlText(dialog, kCopies, c.copies);
