@@ -18,6 +18,7 @@
 
 #include "settings/devmode.h"
 #include "tests/windows/built_files.h"
+#include "tests/windows/sheet_windows.h"
 #include "tests/windows/ui_answers.h"
 #include "ui/interface_types.h"
 
@@ -32,19 +33,6 @@ std::wstring folder, tag, round;
 
 std::wstring printerName() {
     return std::wstring(std::begin(kAnswerPrinter), std::end(kAnswerPrinter) - 1);
-}
-
-bool copyDriver() {
-    wchar_t drivers[MAX_PATH * 2] = {};
-    DWORD needed = 0;
-    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(drivers),
-                                    sizeof drivers, &needed)) {
-        return false;
-    }
-    const std::wstring to = drivers;
-    return CopyFileW(builtRenderDll().c_str(), (to + L"\\vemrend6.dll").c_str(), FALSE) &&
-           CopyFileW(builtUiDll().c_str(), (to + L"\\vemrend6ui.dll").c_str(), FALSE) &&
-           CopyFileW(builtDeviceData().c_str(), (to + L"\\vemrend6.dat").c_str(), FALSE);
 }
 
 // The printer's default record with the hand-over language.
@@ -112,74 +100,24 @@ bool saveWindow(HWND window, const std::wstring& name) {
     return written;
 }
 
-BOOL CALLBACK findSheet(HWND w, LPARAM p) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(w, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(w) ||
-        !SendMessageW(w, PSM_GETTABCONTROL, 0, 0)) {
-        return TRUE;
-    }
-    *reinterpret_cast<HWND*>(p) = w;
-    return FALSE;
-}
-
 DWORD WINAPI driveSheet(void*) {
-    HWND sheet = nullptr;
-    for (int tries = 0; tries < 200 && !sheet; ++tries) {
-        EnumWindows(findSheet, LPARAM(&sheet));
-        if (!sheet) Sleep(100);
-    }
+    HWND sheet = waitForSheet();
     if (!sheet) {
         std::fprintf(stderr, "no sheet appeared\n");
         return 1;
     }
-    Sleep(2500);  // the status poll answers (or not) within its first second
+    settle(2500);  // the status poll answers (or not) within its first second
     HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
     const int pages = int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < pages; ++i) {
         SendMessageW(sheet, PSM_SETCURSEL, WPARAM(i), 0);
-        Sleep(1500);
+        settle();
         const std::wstring name = L"device" + std::to_wstring(i + 1);
         std::printf("%ls-%ls: %s\n", name.c_str(), round.c_str(),
                     saveWindow(sheet, name) ? "saved" : "failed");
     }
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     return 0;
-}
-
-// Where the system's common property sheets refuse the library's sheet (Wine's refuses the
-// common page it registers), this program answers the library's requests itself and shows the
-// pages the library adds in a plain property sheet.
-std::vector<HPROPSHEETPAGE> hostedPages;
-
-LONG_PTR CALLBACK hostRequest(HANDLE, UINT function, LPARAM lParam1, LPARAM) {
-    if (function == CPSFUNC_ADD_PCOMPROPSHEETUIW) return 1;
-    if (function != CPSFUNC_ADD_PROPSHEETPAGEW) return 0;
-    HPROPSHEETPAGE page = CreatePropertySheetPageW(reinterpret_cast<PROPSHEETPAGEW*>(lParam1));
-    if (page) hostedPages.push_back(page);
-    return LONG_PTR(page);
-}
-
-LONG hostSheet(SheetEntry sheets, DEVICEPROPERTYHEADER& header) {
-    hostedPages.clear();
-    PROPSHEETUI_INFO info{};
-    info.cbSize = sizeof info;
-    info.Version = PROPSHEETUI_INFO_VERSION;
-    info.hComPropSheet = HANDLE(1);
-    info.pfnComPropSheet = hostRequest;
-    info.lParamInit = LPARAM(&header);
-    info.Reason = PROPSHEETUI_REASON_INIT;
-    LONG result = sheets(&info, 1);
-    if (result <= 0) return result;
-    PROPSHEETHEADERW sheet{};
-    sheet.dwSize = sizeof sheet;
-    sheet.pszCaption = header.pszPrinterName;
-    sheet.nPages = UINT(hostedPages.size());
-    sheet.phpage = hostedPages.data();
-    result = LONG(PropertySheetW(&sheet));
-    info.Reason = PROPSHEETUI_REASON_DESTROY;
-    sheets(&info, 1);
-    return result;
 }
 
 bool showSheet(HANDLE printer, SheetEntry sheets) {
@@ -196,10 +134,6 @@ bool showSheet(HANDLE printer, SheetEntry sheets) {
         common ? common(nullptr, reinterpret_cast<PFNPROPSHEETUI>(sheets), LPARAM(&header), &result)
                : -1;
     std::printf("CommonPropertySheetUIW returned %ld\n", long(shown));
-    if (shown < 0) {
-        std::printf("the system refused the sheet; hosting it here\n");
-        shown = hostSheet(sheets, header);
-    }
     WaitForSingleObject(driver, 60000);
     DWORD driven = 1;
     GetExitCodeThread(driver, &driven);
@@ -216,13 +150,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     folder = argv[1];
     tag = argv[2];
-    if (builtUiDll().empty() || !copyDriver()) {
-        std::fprintf(stderr, "the driver's files could not be installed\n");
-        return 1;
+    if (builtUiDll().empty()) {
+        std::fprintf(stderr, "the interface library is not part of this build\n");
+        return 2;
     }
-    if (const std::string failure =
-            addAnswerPrinter(u"vemrend6.dll", u"vemrend6.dat", u"vemrend6ui.dll", u"LPT1:");
-        !failure.empty()) {
+    if (const std::string failure = installAnswerDriver(); !failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
