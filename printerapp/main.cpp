@@ -27,9 +27,10 @@
 
 #include "printerapp/driver_models.h"
 #include "printerapp/engine_job.h"
+#include "printerapp/file_device.h"
 #include "printerapp/job_media.h"
-#include "printerapp/printer_status.h"
 #include "printerapp/raster_picture.h"
+#include "printerapp/status_wait.h"
 #include "settings/devmode.h"
 #include "tools/vemprint/huge_pages.h"
 
@@ -38,7 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kName = "vemprinterapp";
-constexpr const char* kFileScheme = "prnfile";
 
 using vem::printerapp::DriverModel;
 using vem::printerapp::Language;
@@ -279,117 +279,6 @@ bool jobSettings(pappl_job_t* job, const DriverModel& model, bool raster,
     return ok;
 }
 
-// Printer status between jobs. A printer that does not answer (or answers garbage) is not asked
-// again for a while, longer each time, so a silent printer costs one wait now and then.
-struct StatusBackoff {
-    std::chrono::steady_clock::time_point quietUntil{};
-    std::chrono::seconds wait{30};
-};
-std::mutex gStatusLock;
-std::map<int, StatusBackoff> gBackoff;
-
-constexpr auto kPaperPoll = std::chrono::seconds(1);
-constexpr pappl_preason_t kStatusReasons =
-    static_cast<pappl_preason_t>(PAPPL_PREASON_MEDIA_EMPTY | PAPPL_PREASON_MEDIA_LOW |
-                                 PAPPL_PREASON_COVER_OPEN | PAPPL_PREASON_OTHER);
-
-using vem::printerapp::PrinterLanguage;
-
-// The language the printer is asked in; nothing for a language without a status query.
-std::optional<PrinterLanguage> statusLanguage(pappl_printer_t* printer) {
-    const DriverModel* model = findModel(papplPrinterGetDriverName(printer));
-    if (!model) return std::nullopt;
-    switch (model->language) {
-        case Language::EscPos:
-            return PrinterLanguage::EscPos;
-        case Language::Tspl:
-            return PrinterLanguage::Tspl;
-        case Language::Zpl:
-            return PrinterLanguage::Zpl;
-        case Language::Vml:
-            break;
-    }
-    return std::nullopt;
-}
-
-bool answersStatus(pappl_printer_t* printer) {
-    // Only devices that talk back are asked: a file would keep the query as data.
-    const char* uri = papplPrinterGetDeviceURI(printer);
-    return uri && statusLanguage(printer) &&
-           (std::strncmp(uri, "socket://", 9) == 0 || std::strncmp(uri, "usb://", 6) == 0);
-}
-
-std::optional<vem::printerapp::PrinterStatus> queryStatus(pappl_printer_t* printer,
-                                                          pappl_device_t* device) {
-    const PrinterLanguage language = statusLanguage(printer).value_or(PrinterLanguage::EscPos);
-    const int id = papplPrinterGetID(printer);
-    {
-        std::lock_guard<std::mutex> lock(gStatusLock);
-        if (std::chrono::steady_clock::now() < gBackoff[id].quietUntil) return std::nullopt;
-    }
-    const std::string_view query = vem::printerapp::statusQuery(language);
-    std::string answer;
-    if (papplDeviceWrite(device, query.data(), query.size()) >= 0) {
-        papplDeviceFlush(device);
-        char buf[256];
-        while (answer.size() < 1024 && !vem::printerapp::answerComplete(language, answer)) {
-            const ssize_t n = papplDeviceRead(device, buf, sizeof buf);
-            if (n <= 0) break;
-            answer.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    auto status = vem::printerapp::parseStatus(language, answer);
-    std::lock_guard<std::mutex> lock(gStatusLock);
-    StatusBackoff& b = gBackoff[id];
-    if (status) {
-        b = StatusBackoff{};
-    } else {
-        papplLogPrinter(printer, PAPPL_LOGLEVEL_WARN,
-                        "The printer gave no status (%u bytes); not asked again for %lld s.",
-                        static_cast<unsigned>(answer.size()),
-                        static_cast<long long>(b.wait.count()));
-        b.quietUntil = std::chrono::steady_clock::now() + b.wait;
-        b.wait = std::min(b.wait * 2, std::chrono::seconds(600));
-    }
-    return status;
-}
-
-void showStatus(pappl_printer_t* printer, const vem::printerapp::PrinterStatus& s) {
-    int add = PAPPL_PREASON_NONE;
-    if (s.paperOut) add |= PAPPL_PREASON_MEDIA_EMPTY;
-    if (s.paperLow) add |= PAPPL_PREASON_MEDIA_LOW;
-    if (s.coverOpen) add |= PAPPL_PREASON_COVER_OPEN;
-    if (s.error) add |= PAPPL_PREASON_OTHER;
-    papplPrinterSetReasons(printer, static_cast<pappl_preason_t>(add),
-                           static_cast<pappl_preason_t>(kStatusReasons & ~add));
-}
-
-// Before a job's data goes out: while the printer says its paper is out, its cover is open or it
-// is paused, the job waits; it goes on when the printer is ready, or stops answering.
-bool waitUntilReady(pappl_job_t* job, pappl_device_t* device) {
-    pappl_printer_t* printer = papplJobGetPrinter(job);
-    if (!answersStatus(printer)) return true;
-    bool waited = false;
-    while (auto status = queryStatus(printer, device)) {
-        showStatus(printer, *status);
-        if (!status->paperOut && !status->coverOpen && !status->paused) break;
-        if (!waited) {
-            papplLogJob(
-                job, PAPPL_LOGLEVEL_INFO, "Waiting for the printer: %s.",
-                status->paperOut ? "paper out" : (status->coverOpen ? "cover open" : "paused"));
-            papplJobSetReasons(job, PAPPL_JREASON_PRINTER_STOPPED, PAPPL_JREASON_NONE);
-            waited = true;
-        }
-        if (papplJobIsCanceled(job)) return false;
-        std::this_thread::sleep_for(kPaperPoll);
-    }
-    if (waited) {
-        papplJobSetReasons(job, PAPPL_JREASON_NONE, PAPPL_JREASON_PRINTER_STOPPED);
-        papplLogJob(job, PAPPL_LOGLEVEL_INFO, "The printer is ready again.");
-    }
-    return true;
-}
-
 bool engineCancelled(void* job) {
     return papplJobIsCanceled(static_cast<pappl_job_t*>(job));
 }
@@ -430,7 +319,8 @@ bool printThroughDriver(pappl_job_t* job, const std::vector<fs::path>& documents
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return false;
     }
-    return waitUntilReady(job, device) && copyToDevice(job, port, device);
+    return vem::printerapp::waitUntilReady(job, device, model->language) &&
+           copyToDevice(job, port, device);
 }
 
 // The documents the engine reads as they are.
@@ -502,7 +392,9 @@ bool rasterEndJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device)
 }
 
 bool printRaw(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
-    return waitUntilReady(job, device) && copyToDevice(job, papplJobGetFilename(job), device);
+    const DriverModel* model = findModel(papplPrinterGetDriverName(papplJobGetPrinter(job)));
+    return (!model || vem::printerapp::waitUntilReady(job, device, model->language)) &&
+           copyToDevice(job, papplJobGetFilename(job), device);
 }
 
 // The IPP media-col of one of the model's papers.
@@ -601,67 +493,6 @@ bool driverCallback(pappl_system_t*, const char* driverName, const char*, const 
     return true;
 }
 
-// A file device for tests and for keeping a job's bytes: prnfile:///PATH, replaced by each job,
-// or prnfile:///FOLDER, a file of its own for each job. (PAPPL keeps "file" for itself.)
-bool fileOpen(pappl_device_t* device, const char* uri, const char* name) {
-    char scheme[32], user[256], host[256], resource[1024];
-    int port = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host,
-                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
-        papplDeviceError(device, "Bad file device URI '%s'.", uri);
-        return false;
-    }
-    int fd = -1;
-    if (fs::is_directory(resource)) {
-        // A folder keeps every job: a new file for each, named by the job.
-        std::string title = name ? name : "job";
-        for (char& c : title) {
-            if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) c = '_';
-        }
-        for (int n = 1; fd < 0 && n < 100000; ++n) {
-            const fs::path file = fs::path(resource) / (title + "." + std::to_string(n) + ".prn");
-            fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd < 0 && errno != EEXIST) break;
-        }
-    } else {
-        fd = open(resource, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    }
-    if (fd < 0) {
-        papplDeviceError(device, "Unable to open '%s': %s", resource, std::strerror(errno));
-        return false;
-    }
-    papplDeviceSetData(device, new int(fd));
-    return true;
-}
-
-void fileClose(pappl_device_t* device) {
-    int* fd = static_cast<int*>(papplDeviceGetData(device));
-    if (!fd) return;
-    close(*fd);
-    delete fd;
-}
-
-ssize_t fileRead(pappl_device_t*, void*, size_t) {
-    return 0;
-}
-
-ssize_t fileWrite(pappl_device_t* device, const void* buffer, size_t bytes) {
-    const int fd = *static_cast<int*>(papplDeviceGetData(device));
-    const char* p = static_cast<const char*>(buffer);
-    size_t left = bytes;
-    while (left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            papplDeviceError(device, "Unable to write: %s", std::strerror(errno));
-            return -1;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(bytes);
-}
-
 pappl_pr_driver_t* driverList() {
     static const std::vector<pappl_pr_driver_t> list = [] {
         std::vector<pappl_pr_driver_t> l;
@@ -727,8 +558,7 @@ int main(int argc, char* argv[]) {
     // The framework adds its own schemes (usb, socket, ...) on its first look at the list, and
     // only when the list is empty: look once before adding ours, or they are never added.
     papplDeviceIsSupported("socket://localhost");
-    papplDeviceAddScheme(kFileScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, nullptr, fileOpen, fileClose,
-                         fileRead, fileWrite, nullptr, nullptr);
+    vem::printerapp::addFileDevice();
     gModels = vem::printerapp::loadDriverModels();
     // The driver finds the host print system's folders through VEM_ROOT, as vemprint sets it.
     setenv("VEM_ROOT", vemRoot().c_str(), 1);
