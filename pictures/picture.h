@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -65,5 +66,50 @@ Status decodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits
 // The whole file, refused when it is larger than the limits allow.
 Status readPictureFile(const std::filesystem::path& path, const PictureLimits& limits,
                        std::vector<uint8_t>& bytes);
+
+// A picture read from its file a block of rows at a time, so that neither the file nor the whole
+// picture is ever held: binary PNM pictures of byte samples (maximum value 255), whose rows need
+// nothing beyond a change of layout. Such a file is known good once its header is read and its
+// length covers the rows.
+class PictureRows {
+  public:
+    // The picture's rows, or nothing for a file that is to be read whole instead: one of another
+    // kind, or one that cannot be read this way (missing, damaged, too short, beyond the limits);
+    // readPictureFile and decodePicture then say why.
+    static std::unique_ptr<PictureRows> open(const std::filesystem::path& path,
+                                             const PictureLimits& limits);
+
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+
+    // Stores the next `count` rows, their columns [firstColumn, firstColumn + columns), in
+    // `layout` at `out`, rows `stride` bytes apart. Fails when the file has come up short since
+    // it was opened.
+    Status read(uint32_t count, uint32_t firstColumn, uint32_t columns, PixelLayout layout,
+                uint8_t* out, std::ptrdiff_t stride);
+    Status skip(uint32_t count);
+
+    ~PictureRows();
+
+  private:
+    PictureRows() = default;
+    const uint8_t* nextRow();
+
+    struct Reader;
+    std::unique_ptr<Reader> reader_;
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    int channels_ = 1;
+    uint32_t rowsLeft_ = 0;
+    std::size_t rowBytes_ = 0;
+    std::vector<uint8_t> buffer_;
+    std::size_t at_ = 0;   // the next unread byte of the buffer
+    std::size_t end_ = 0;  // the end of what the buffer holds
+};
+
+// decodePicture of the file at `path`; a picture PictureRows reads is read a block at a time
+// rather than from a whole copy of the file.
+Status decodePictureFile(const std::filesystem::path& path, const PictureLimits& limits,
+                         PixelLayout layout, DecodedPicture& picture);
 
 }  // namespace vem::pictures

@@ -24,6 +24,28 @@ Status readJpeg(std::span<const uint8_t> bytes, const ReadRequest& request,
 Status readGif(std::span<const uint8_t> bytes, const ReadRequest& request, DecodedPicture& picture);
 Status readBmp(std::span<const uint8_t> bytes, const ReadRequest& request, DecodedPicture& picture);
 Status readPnm(std::span<const uint8_t> bytes, const ReadRequest& request, DecodedPicture& picture);
+// What a PNM header says about the samples after it.
+struct PnmKind {
+    bool text = false;
+    int channels = 1;     // 1 or 3
+    bool bitmap = false;  // P1, P4: no maximum value, 1 is black
+};
+struct PnmLayout {
+    PnmKind kind;
+    uint32_t maxValue = 1;
+    std::size_t samplesAt = 0;  // where the samples start in the file
+    uint64_t rowBytes = 0;      // of a binary row; 0 for the text formats
+};
+// Reads and checks the header of a PNM file (readPnm's first step); `bytes` may be only the
+// beginning of the file, which then reads as truncated when the header runs past it.
+Status readPnmHeader(std::span<const uint8_t> bytes, const ReadRequest& request,
+                     DecodedPicture& picture, PnmLayout& layout);
+
+// `count` pixels of byte samples (0..255), grey (1 channel) or red, green, blue (3), stored in
+// `layout` at `out`.
+void convertBytes(const uint8_t* in, int channels, uint32_t count, PixelLayout layout,
+                  uint8_t* out);
+
 #ifdef _WIN32
 // PNG, JPEG and GIF through the system's imaging component, after checkContainer.
 Status readWithSystemCodec(std::span<const uint8_t> bytes, const ReadRequest& request,
@@ -51,6 +73,11 @@ inline uint8_t* pixelRow(DecodedPicture& picture, uint32_t y) {
     return picture.pixels.data() + y * picture.rowBytes();
 }
 
+// ITU-R BT.601 luma, as JPEG and PNG readers derive grey.
+inline uint8_t luma(uint8_t r, uint8_t g, uint8_t b) {
+    return uint8_t((r * 299u + g * 587u + b * 114u + 500u) / 1000u);
+}
+
 // Stores one pixel given as red, green, blue in the picture's layout.
 inline void putPixel(DecodedPicture& picture, uint8_t* row, uint32_t x, uint8_t r, uint8_t g,
                      uint8_t b) {
@@ -62,8 +89,7 @@ inline void putPixel(DecodedPicture& picture, uint8_t* row, uint32_t x, uint8_t 
             row[3 * x] = b, row[3 * x + 1] = g, row[3 * x + 2] = r;
             break;
         case PixelLayout::Grey:
-            // ITU-R BT.601 luma, as JPEG and PNG readers derive grey.
-            row[x] = uint8_t((r * 299u + g * 587u + b * 114u + 500u) / 1000u);
+            row[x] = luma(r, g, b);
             break;
     }
 }

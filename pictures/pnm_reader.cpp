@@ -1,5 +1,6 @@
 // Netpbm pictures: P1/P4 bitmaps (1 is black), P2/P5 grey maps and P3/P6 pixel maps, in text or
 // binary, with any maximum value up to 65535 (two bytes, most significant first, above 255).
+#include <cstring>
 #include <span>
 
 #include "pictures/picture_readers.h"
@@ -19,6 +20,7 @@ class PnmCursor {
     explicit PnmCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     bool atEnd() const { return at_ >= bytes_.size(); }
+    std::size_t offset() const { return at_; }
     std::size_t remaining() const { return bytes_.size() - at_; }
     const uint8_t* here() const { return bytes_.data() + at_; }
     void skip(std::size_t n) { at_ += n; }
@@ -72,15 +74,19 @@ Status fromGot(PnmCursor::Got got, const char* what) {
                                             : damagedPicture(kPlace, what);
 }
 
-struct PnmKind {
-    bool text;
-    int channels;  // 1 or 3
-    bool bitmap;   // P1, P4: no maximum value, 1 is black
-};
-
 // Reads width x height samples row by row into the picture, in text or binary.
 Status readSamples(PnmCursor& in, const PnmKind& kind, uint32_t maxValue, DecodedPicture& picture) {
     const uint32_t width = picture.width;
+    if (!kind.text && !kind.bitmap && maxValue == 255) {
+        // Samples that are already bytes of 0..255: whole rows change layout, no sample is
+        // looked at on its own.
+        const std::size_t rowBytes = std::size_t(width) * kind.channels;
+        for (uint32_t y = 0; y < picture.height; ++y, in.skip(rowBytes)) {
+            if (in.remaining() < rowBytes) return truncatedPicture(kPlace);
+            convertBytes(in.here(), kind.channels, width, picture.layout, pixelRow(picture, y));
+        }
+        return {};
+    }
     const std::size_t sampleBytes = maxValue > 255 ? 2 : 1;
     const std::size_t binaryRow =
         kind.bitmap ? (width + 7) / 8 : std::size_t(width) * kind.channels * sampleBytes;
@@ -122,10 +128,11 @@ Status readSamples(PnmCursor& in, const PnmKind& kind, uint32_t maxValue, Decode
 
 }  // namespace
 
-Status readPnm(std::span<const uint8_t> bytes, const ReadRequest& request,
-               DecodedPicture& picture) {
+Status readPnmHeader(std::span<const uint8_t> bytes, const ReadRequest& request,
+                     DecodedPicture& picture, PnmLayout& layout) {
     const int type = bytes[1] - '0';  // the signature is 'P' and a digit 1..6
-    const PnmKind kind{type <= 3, (type == 3 || type == 6) ? 3 : 1, type == 1 || type == 4};
+    PnmKind& kind = layout.kind;
+    kind = {type <= 3, (type == 3 || type == 6) ? 3 : 1, type == 1 || type == 4};
     PnmCursor in(bytes.subspan(2));
     uint64_t width = 0, height = 0, maxValue = 1;
     for (uint64_t* field : {&width, &height}) {
@@ -145,16 +152,49 @@ Status readPnm(std::span<const uint8_t> bytes, const ReadRequest& request,
         if (in.atEnd()) return truncatedPicture(kPlace);
         in.skip(1);
     }
+    layout.maxValue = uint32_t(maxValue);
+    layout.samplesAt = 2 + in.offset();
+    layout.rowBytes = kind.text     ? 0
+                      : kind.bitmap ? (width + 7) / 8
+                                    : width * uint64_t(kind.channels) * (maxValue > 255 ? 2 : 1);
+    return {};
+}
+
+Status readPnm(std::span<const uint8_t> bytes, const ReadRequest& request,
+               DecodedPicture& picture) {
+    PnmLayout layout;
+    if (Status s = readPnmHeader(bytes, request, picture, layout); !s.ok()) return s;
     if (request.headerOnly) return {};
-    if (!kind.text) {
-        // A binary file too short for its rows is refused before the pixels are allocated.
-        const uint64_t rowBytes = kind.bitmap
-                                      ? (width + 7) / 8
-                                      : width * uint64_t(kind.channels) * (maxValue > 255 ? 2 : 1);
-        if (rowBytes * height > in.remaining()) return truncatedPicture(kPlace);
-    }
+    PnmCursor in(bytes.subspan(layout.samplesAt));
+    // A binary file too short for its rows is refused before the pixels are allocated.
+    if (layout.rowBytes * picture.height > in.remaining()) return truncatedPicture(kPlace);
     if (Status s = allocatePixels(request, picture, kPlace); !s.ok()) return s;
-    return readSamples(in, kind, uint32_t(maxValue), picture);
+    return readSamples(in, layout.kind, layout.maxValue, picture);
+}
+
+void convertBytes(const uint8_t* in, int channels, uint32_t count, PixelLayout layout,
+                  uint8_t* out) {
+    if (channels == 1) {
+        if (layout == PixelLayout::Grey) {
+            std::memcpy(out, in, count);
+            return;
+        }
+        for (uint32_t x = 0; x < count; ++x, out += 3) out[0] = out[1] = out[2] = in[x];
+        return;
+    }
+    switch (layout) {
+        case PixelLayout::Rgb:
+            std::memcpy(out, in, std::size_t(count) * 3);
+            break;
+        case PixelLayout::Bgr:
+            for (uint32_t x = 0; x < count; ++x, in += 3, out += 3) {
+                out[0] = in[2], out[1] = in[1], out[2] = in[0];
+            }
+            break;
+        case PixelLayout::Grey:
+            for (uint32_t x = 0; x < count; ++x, in += 3) out[x] = luma(in[0], in[1], in[2]);
+            break;
+    }
 }
 
 }  // namespace vem::pictures
