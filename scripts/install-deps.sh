@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/install-deps.sh [host|windows|fuzz|bench|check|setup|printerapp|all]...   (default: host)
+# Usage: scripts/install-deps.sh [host|windows|fuzz|bench|check|setup|printerapp|browser|all]...   (default: host)
 set -euo pipefail
 
 host_pkgs=(build-essential cmake ninja-build ccache pkg-config python3 git
@@ -15,6 +15,8 @@ bench_pkgs=(libbenchmark-dev)
 setup_pkgs=(xvfb imagemagick fonts-wqy-microhei fonts-liberation fonts-wine)
 # Printer application (its framework, PAPPL, is a host package): CUPS for a queue in front of it.
 printerapp_pkgs=(cups cups-client)
+# The printer application's web pages in a real browser, driven from Python.
+browser_pkgs=(chromium chromium-driver python3-selenium)
 
 want=()
 for group in "${@:-host}"; do
@@ -26,7 +28,8 @@ for group in "${@:-host}"; do
         check) want+=("${check_pkgs[@]}") ;;
         setup) want+=("${setup_pkgs[@]}") ;;
         printerapp) want+=("${printerapp_pkgs[@]}") ;;
-        all) want+=("${host_pkgs[@]}" "${windows_pkgs[@]}" "${fuzz_pkgs[@]}" "${bench_pkgs[@]}" "${check_pkgs[@]}" "${setup_pkgs[@]}" "${printerapp_pkgs[@]}") ;;
+        browser) want+=("${browser_pkgs[@]}") ;;
+        all) want+=("${host_pkgs[@]}" "${windows_pkgs[@]}" "${fuzz_pkgs[@]}" "${bench_pkgs[@]}" "${check_pkgs[@]}" "${setup_pkgs[@]}" "${printerapp_pkgs[@]}" "${browser_pkgs[@]}") ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

@@ -9,6 +9,7 @@ a file device keeps what CUPS makes of the document.
 
 Usage: printerapp_cups_test.py BUILD_DIR SOURCE_DIR
 """
+import grp
 import os
 import shutil
 import socket
@@ -18,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import printerapp_test as app  # noqa: E402  (reads BUILD_DIR and SOURCE_DIR from the arguments)
+from receipt_printer_fixture import app, finish, receipt_printer  # noqa: E402
 
 CUPSD = shutil.which("cupsd", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
 LPADMIN = shutil.which("lpadmin", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
@@ -54,7 +55,6 @@ class Cupsd:
         if os.geteuid() == 0:
             files += ["User lp", "Group lp", "SystemGroup root"]
         else:
-            import grp
             files += ["SystemGroup %s" % grp.getgrgid(os.getegid()).gr_name]
         open(os.path.join(work, "cups-files.conf"), "w").write("\n".join(files) + "\n")
         open(os.path.join(work, "cupsd.conf"), "w").write(
@@ -96,7 +96,12 @@ class Cupsd:
         return self.run("lp", "-h", self.server, "-d", queue, *args)
 
     def ppd(self, queue):
-        return os.path.join(self.work, "root", "ppd", queue + ".ppd")
+        """The queue's PPD, once the scheduler has written it (after lpadmin returns)."""
+        path = os.path.join(self.work, "root", "ppd", queue + ".ppd")
+        deadline = time.time() + 30
+        while not os.path.exists(path) and time.time() < deadline:
+            time.sleep(0.1)
+        return path
 
     def stop(self):
         self.proc.terminate()
@@ -133,9 +138,7 @@ def main():
     failures = []
     server = cupsd = None
     try:
-        server = app.Server(os.path.join(work, "app"))
-        out = os.path.join(work, "app", "printer.prn")
-        server.run("add", "-d", "Receipt", "-m", app.DRIVER, "-v", "prnfile://" + out)
+        server, out = receipt_printer(work)
         cupsd = Cupsd(os.path.join(work, "cups"))
         uri = "ipp://127.0.0.1:%d/ipp/print/Receipt" % server.port
         cupsd.lpadmin("-p", "Receipt", "-E", "-v", uri, "-m", "everywhere")
@@ -169,13 +172,7 @@ def main():
             cupsd.stop()
         if server:
             server.stop()
-    if failures:
-        print("FAILED:\n  " + "\n  ".join(failures))
-        print("cupsd log tail:\n" + (cupsd.tail() if cupsd else ""))
-        print("server log tail:\n" + (server.tail() if server else ""))
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    return 0
+    return finish(work, failures, [("cupsd", cupsd), ("server", server)])
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import printerapp_test as app  # noqa: E402  (reads BUILD_DIR and SOURCE_DIR from the arguments)
+from receipt_printer_fixture import app, finish, receipt_printer  # noqa: E402
 
 try:
     from selenium import webdriver
@@ -53,9 +53,7 @@ def main():
     failures = []
     server = driver = None
     try:
-        server = app.Server(os.path.join(work, "app"))
-        out = os.path.join(work, "app", "printer.prn")
-        server.run("add", "-d", "Receipt", "-m", app.DRIVER, "-v", "prnfile://" + out)
+        server, out = receipt_printer(work)
         # Greys, so that each dither method gives other dots.
         picture = os.path.join(work, "ramp.png")
         open(picture, "wb").write(app.png(160, 120, lambda x, y: x * 255 // 159))
@@ -98,12 +96,7 @@ def main():
             driver.quit()
         if server:
             server.stop()
-    if failures:
-        print("FAILED:\n  " + "\n  ".join(failures))
-        print("server log tail:\n" + (server.tail() if server else ""))
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    return 0
+    return finish(work, failures, [("server", server)])
 
 
 if __name__ == "__main__":
