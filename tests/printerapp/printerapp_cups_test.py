@@ -11,6 +11,7 @@ Usage: printerapp_cups_test.py BUILD_DIR SOURCE_DIR
 """
 import grp
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -25,6 +26,7 @@ CUPSD = shutil.which("cupsd", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbi
 LPADMIN = shutil.which("lpadmin", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
 RECEIPT = os.path.join(app.SOURCE, "samples", "receipt.pdf")
 VENDOR_OPTION = ("dither-method", "2", "ditherMethod=2")
+WIDEST_PAPER_MM = 80  # the receipt printer's custom size range ends there
 
 
 class Cupsd:
@@ -149,6 +151,15 @@ def main():
         page_bytes = app.wait_output(page, b"", timeout=60)
         if not page_bytes.startswith(b"%PDF"):
             raise SystemExit("CUPS kept no PDF page for the queue:\n" + cupsd.tail())
+        # The paper CUPS put the receipt on: a default paper the queue does not know (its
+        # borderless sizes are named apart from its default) falls back to Letter, and the
+        # receipt prints shrunk.
+        box = re.search(rb"/MediaBox\s*\[\s*([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)", page_bytes)
+        if box:
+            width_mm = (float(box.group(3)) - float(box.group(1))) * 25.4 / 72
+            print("NOTE: CUPS puts the receipt on a page %.0f mm wide%s" %
+                  (width_mm, "" if width_mm <= WIDEST_PAPER_MM else " (wider than any paper of "
+                   "the printer: the receipt prints shrunk)"))
 
         # The generated queue: the page CUPS makes, printed as vemprint prints it.
         plain = print_and_compare(cupsd, "Receipt", out, [], app.vemprint_bytes(work, page),
