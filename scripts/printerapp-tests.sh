@@ -24,8 +24,11 @@ scripts/install-deps.sh host printerapp browser
 
 step "build"
 [[ -f "$build/CMakeCache.txt" ]] || cmake --preset host -B "$build" >/dev/null
-# The printer application brings the libraries, vemspool and the device data file with it.
-cmake --build "$build" -j "$jobs" --target vemprinterapp vemprint
+# The printer application brings the libraries, vemspool and the device data file with it;
+# the suite's printerapp tests need their own programs too.
+targets=(--target vemprinterapp vemprint)
+[[ $all -eq 1 ]] && targets=()
+cmake --build "$build" -j "$jobs" "${targets[@]}"
 
 # Debian's python3 carries python3-selenium, whatever python3 comes first on PATH.
 python=/usr/bin/python3
