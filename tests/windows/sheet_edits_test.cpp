@@ -245,18 +245,26 @@ int wmain(int argc, wchar_t** argv) {
     header.cbSize = sizeof header;
     header.hPrinter = printer;
     header.pszPrinterName = name.data();
-    const bool device = deviceSheets && editSheet(readEdits(argv[1], "device"), [&] {
-                            DWORD result = 0;
-                            const LONG shown = CommonPropertySheetUIW(nullptr, deviceSheets,
-                                                                      LPARAM(&header), &result);
-                            std::printf("CommonPropertySheetUIW returned %ld, result %lu\n",
-                                        long(shown), static_cast<unsigned long>(result));
-                            return shown >= 0;
-                        });
+    // The x86 import libraries lack compstui's; the function is looked up on both.
+    using CommonSheet = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LPDWORD);
+    HMODULE compstui = LoadLibraryW(L"compstui.dll");
+    auto* commonSheet = compstui ? reinterpret_cast<CommonSheet>(reinterpret_cast<void*>(
+                                       GetProcAddress(compstui, "CommonPropertySheetUIW")))
+                                 : nullptr;
+    const auto openDevice = [&] {
+        DWORD result = 0;
+        const LONG shown = commonSheet(nullptr, deviceSheets, LPARAM(&header), &result);
+        std::printf("CommonPropertySheetUIW returned %ld, result %lu\n", long(shown),
+                    static_cast<unsigned long>(result));
+        return shown >= 0;
+    };
+    const bool device =
+        deviceSheets && commonSheet && editSheet(readEdits(argv[1], "device"), openDevice);
     ok = ok && device;
     for (const wchar_t* value : {L"PPDataFlags", L"MeasureUnit", L"LogFolder"}) {
         ok = writePrinterData(printer, value) && ok;
     }
+    if (compstui) FreeLibrary(compstui);
     if (ui) FreeLibrary(ui);
     ClosePrinter(printer);
     std::printf("%s\n", ok ? "all edits made and stored" : "FAILED");
