@@ -135,10 +135,23 @@ std::size_t byteSize(const RecordField& f) {
     }
 }
 
-uint16_t readU16(const std::vector<uint8_t>& record, std::size_t offset) {
+uint16_t readU16(std::span<const uint8_t> record, std::size_t offset) {
     uint16_t v = 0;
     std::memcpy(&v, record.data() + offset, sizeof v);
     return v;
+}
+
+// Where the field lies in the record as its own dmSize and dmDriverExtra lay it out; nothing when
+// it lies outside the record's public or private part or outside the bytes.
+std::optional<std::size_t> fieldPlace(std::span<const uint8_t> record, const RecordField& f) {
+    if (record.size() < kRecordHeaderBytes) return std::nullopt;
+    const std::size_t publicSize = readU16(record, offsetof(DEVMODEW, dmSize));
+    const std::size_t privateSize = readU16(record, offsetof(DEVMODEW, dmDriverExtra));
+    const std::size_t partStart = f.isPrivate ? publicSize : 0;
+    const std::size_t partEnd = f.isPrivate ? publicSize + privateSize : publicSize;
+    const std::size_t at = partStart + f.offset;
+    if (at + byteSize(f) > partEnd || at + byteSize(f) > record.size()) return std::nullopt;
+    return at;
 }
 
 }  // namespace
@@ -204,25 +217,56 @@ std::optional<FieldChange> parseFieldChange(std::string_view assignment, std::st
     return change;
 }
 
+std::optional<int64_t> readFieldNumber(std::span<const uint8_t> record, const RecordField& f) {
+    const auto at = fieldPlace(record, f);
+    if (!at || f.type == FieldType::Text) return std::nullopt;
+    const uint8_t* p = record.data() + *at;
+    switch (f.type) {
+        case FieldType::I16: {
+            int16_t v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        case FieldType::U16:
+            return readU16(record, *at);
+        case FieldType::I32: {
+            int32_t v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        default: {
+            uint32_t v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+    }
+}
+
+std::optional<std::u16string> readFieldText(std::span<const uint8_t> record, const RecordField& f) {
+    const auto at = fieldPlace(record, f);
+    if (!at || f.type != FieldType::Text) return std::nullopt;
+    std::u16string text(f.chars, u'\0');
+    std::memcpy(text.data(), record.data() + *at, f.chars * sizeof(char16_t));
+    text.resize(std::min(text.find(u'\0'), text.size()));
+    return text;
+}
+
 bool applyFieldChange(std::vector<uint8_t>& record, const FieldChange& change, std::string& error) {
     const RecordField& f = *change.field;
     if (record.size() < kRecordHeaderBytes) {
         error = "the settings record is too short to change " + std::string(f.name);
         return false;
     }
-    const std::size_t publicSize = readU16(record, offsetof(DEVMODEW, dmSize));
-    const std::size_t privateSize = readU16(record, offsetof(DEVMODEW, dmDriverExtra));
-    const std::size_t partStart = f.isPrivate ? publicSize : 0;
-    const std::size_t partEnd = f.isPrivate ? publicSize + privateSize : publicSize;
-    const std::size_t at = partStart + f.offset;
-    const std::size_t size = byteSize(f);
-    if (at + size > partEnd || at + size > record.size()) {
+    const auto at = fieldPlace(record, f);
+    if (!at) {
         error = "--set " + std::string(f.name) + ": the settings record (dmSize " +
-                std::to_string(publicSize) + ", dmDriverExtra " + std::to_string(privateSize) +
+                std::to_string(readU16(record, offsetof(DEVMODEW, dmSize))) + ", dmDriverExtra " +
+                std::to_string(readU16(record, offsetof(DEVMODEW, dmDriverExtra))) +
                 ") has no room for it";
         return false;
     }
-    uint8_t* place = record.data() + at;
+    const std::size_t size = byteSize(f);
+    uint8_t* place = record.data() + *at;
     if (f.type == FieldType::Text) {
         std::memset(place, 0, size);
         std::memcpy(place, change.text.data(), change.text.size() * sizeof(char16_t));

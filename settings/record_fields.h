@@ -35,11 +35,18 @@ struct FieldChange {
     const RecordField* field = nullptr;
     int64_t number = 0;
     std::u16string text;
+    bool inDots = false;  // `number` is a length in printer dots, not yet in the field's unit
 };
 
 // "FIELD=VALUE": a known field and a value that its type holds (numbers decimal or 0x hex, texts
 // shorter than the field). Nothing, with `error` set, otherwise.
 std::optional<FieldChange> parseFieldChange(std::string_view assignment, std::string& error);
+
+// The field's number or text in a record laid out by its own dmSize; nothing when the record
+// does not hold the field.
+std::optional<int64_t> readFieldNumber(std::span<const uint8_t> record, const RecordField& field);
+std::optional<std::u16string> readFieldText(std::span<const uint8_t> record,
+                                            const RecordField& field);
 
 // The smallest record the changes can address: the public fields up to dmFields.
 inline constexpr std::size_t kRecordHeaderBytes = 76;

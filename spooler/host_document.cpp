@@ -128,6 +128,11 @@ bool HostPrinter::endDoc() {
                             "cannot write " + spoolFile(store_->root(), document.jobId).string() +
                                 spoolErrorText(document.spool));
     }
+    if (s.ok() && document.pages > 0 && document.size == 0) {
+        // The printer would print nothing, and the job would still show as printed.
+        s = Status::failure(kErrorNoData, __func__, "nothing to print",
+                            "the driver sent no bytes for its pages");
+    }
     std::string refusal;
     if (s.ok()) s = checkDocument(refusal);
     if (s.ok() && !refusal.empty()) {

@@ -35,7 +35,9 @@ struct Picture {
 Status decodeWatermarkPicture(std::span<const uint8_t> bytes, Picture& picture);
 std::optional<Picture> decodeWatermarkPicture(std::span<const uint8_t> bytes);
 
-// Reads the file named by a driver path (see platform::nativePath) and decodes it.
+// Reads the file named by a driver path (see platform::nativePath) and decodes it; the status
+// says why it could not (a tool that prints through the driver tells its user before the job).
+Status loadWatermarkPicture(std::u16string_view path, Picture& picture);
 std::optional<Picture> loadWatermarkPicture(std::u16string_view path);
 
 struct WatermarkSettings {

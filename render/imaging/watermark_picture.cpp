@@ -2,6 +2,7 @@
 // limits. The formats are told apart by their signatures, so "as BMP, else by content" is one
 // detection here.
 #include <exception>
+#include <new>
 
 #include "pictures/picture.h"
 #include "platform/files.h"
@@ -45,17 +46,29 @@ std::optional<Picture> decodeWatermarkPicture(std::span<const uint8_t> bytes) {
     return picture;
 }
 
-std::optional<Picture> loadWatermarkPicture(std::u16string_view path) {
-    if (path.empty()) return std::nullopt;
+Status loadWatermarkPicture(std::u16string_view path, Picture& picture) {
+    constexpr const char* place = "loadWatermarkPicture";
+    picture = Picture{};
+    if (path.empty()) {
+        return Status::failure(platform::kErrorFileNotFound, place, "no file is named");
+    }
     try {
         std::vector<uint8_t> bytes;
-        if (!pictures::readPictureFile(platform::nativePath(path), kWatermarkLimits, bytes).ok()) {
-            return std::nullopt;
-        }
-        return decodeWatermarkPicture(bytes);
-    } catch (const std::exception&) {  // a path that cannot be converted, or no memory
-        return std::nullopt;
+        Status status =
+            pictures::readPictureFile(platform::nativePath(path), kWatermarkLimits, bytes);
+        if (!status.ok()) return status;
+        return decodeWatermarkPicture(bytes, picture);
+    } catch (const std::bad_alloc&) {
+        return Status::failure(platform::kErrorNotEnoughMemory, place, "no memory");
+    } catch (const std::exception&) {  // a path that cannot be converted
+        return Status::failure(platform::kErrorInvalidData, place, "the path cannot be converted");
     }
+}
+
+std::optional<Picture> loadWatermarkPicture(std::u16string_view path) {
+    Picture picture;
+    if (!loadWatermarkPicture(path, picture).ok()) return std::nullopt;
+    return picture;
 }
 
 }  // namespace vem

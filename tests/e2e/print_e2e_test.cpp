@@ -110,14 +110,13 @@ TEST_F(PrintE2eTest, PictureComesOutAsThePredictedPageInEveryLanguage) {
 }
 
 // Copies come from the settings record: the driver repeats the page (ESC/POS: with the page
-// commands in between; VML: one hand-over record per copy). A record cannot ask for 0 copies:
-// the settings merge refuses it and the default of one copy stays.
+// commands in between; VML: one hand-over record per copy).
 TEST_F(PrintE2eTest, CopiesFromTheRecord) {
     const struct {
         Language language;
         int copies;
         std::size_t pages;
-    } cases[] = {{kLanguages[0], 3, 3}, {kLanguages[3], 3, 3}, {kLanguages[1], 0, 1}};
+    } cases[] = {{kLanguages[0], 3, 3}, {kLanguages[3], 3, 3}, {kLanguages[1], 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language.name);
         printPicture({"languageIndex=" + std::to_string(c.language.index),
@@ -403,7 +402,7 @@ TEST_F(PrintE2eTest, RefusesWhatCannotPrint) {
         {{"-p", "P", dir + "missing.png"}, 1, "missing.png: No such file"},
         {{"-p", "P", dir}, 1, ": it is a folder"},
         {{"-p", "Nobody", picture().string()}, 1, "Nobody"},
-        {{"-p", "P", "--set", "dmCopies=x", picture().string()}, 2, "not a number"},
+        {{"-p", "P", "--set", "dmCopies=x", picture().string()}, 2, "not a value it takes"},
         {{picture().string()}, 2, "no printer"},
     };
     for (const auto& c : cases) {

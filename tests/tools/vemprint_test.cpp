@@ -8,12 +8,14 @@
 
 #include "settings/devmode.h"
 #include "settings/record_fields.h"
+#include "settings/text.h"
 #include "tests/render/imaging/picture_files.h"
 #include "tools/vemprint/command_line.h"
 #include "tools/vemprint/draw_picture.h"
 #include "tools/vemprint/job_record.h"
 #include "tools/vemprint/page_source.h"
 #include "tools/vemprint/paper_length.h"
+#include "tools/vemprint/paper_option.h"
 
 namespace vem::print {
 namespace {
@@ -51,6 +53,18 @@ TEST(VemprintCommandLine, TakesEveryOption) {
     ASSERT_EQ(lp->changes.size(), 1u);
     EXPECT_EQ(lp->changes[0].field->name, "dmCopies");
     EXPECT_EQ(lp->changes[0].number, 3);
+
+    // --list-settings needs no file; --set takes value names and lengths, noting a rounded one.
+    const auto list = parse({"--list-settings", "--paper", "58x200mm", "--set", "cutter=per-job",
+                             "--set", "feedBeforeDistance=0.5in"},
+                            error);
+    ASSERT_TRUE(list) << error;
+    EXPECT_TRUE(list->listSettings);
+    EXPECT_EQ(list->paper, "58x200mm");
+    ASSERT_EQ(list->changes.size(), 2u);
+    EXPECT_EQ(list->changes[0].number, 2);
+    EXPECT_EQ(list->changes[1].number, 13);
+    EXPECT_EQ(list->notes.size(), 1u);
 }
 
 TEST(VemprintCommandLine, RefusesBadArguments) {
@@ -68,13 +82,15 @@ TEST(VemprintCommandLine, RefusesBadArguments) {
         {{"-p", "P", "a", "--title"}, "--title needs a value"},
         {{"-p", "P", "--set", "noSuchField=1", "a"}, "no field noSuchField"},
         {{"-p", "P", "--set", "ditherMethod", "a"}, "FIELD=VALUE"},
-        {{"-p", "P", "--set", "dmCopies=40000", "a"}, "from -32768 to 32767"},
-        {{"-p", "P", "--set", "languageIndex=-1", "a"}, "from 0 to 4294967295"},
-        {{"-p", "P", "--set", "printWidth=12abc", "a"}, "not a number"},
-        {{"-p", "P", "--set", "printWidth= 12", "a"}, "not a number"},
-        {{"-p", "P", "--set", "printWidth=0x", "a"}, "not a number"},
+        {{"-p", "P", "--set", "dmCopies=40000", "a"}, "outside 1..32767"},
+        {{"-p", "P", "--set", "languageIndex=-1", "a"}, "outside 0..3"},
+        {{"-p", "P", "--set", "printWidth=12abc", "a"}, "not a value it takes"},
+        {{"-p", "P", "--set", "printWidth= 12", "a"}, "not a value it takes"},
+        {{"-p", "P", "--set", "printWidth=0x", "a"}, "not a value it takes"},
         {{"-p", "P", "--set", "dmFormName=" + std::string(32, 'x'), "a"}, "shorter than 32"},
         {{"-p", "P", "--root=", "a"}, "--root needs a folder"},
+        {{"-p", "P", "--paper=", "a"}, "--paper needs a name or a size"},
+        {{"-p", "P", "--paper", "80mm", "--paper", "58mm", "a"}, "more than once"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -167,6 +183,92 @@ TEST(VemprintRecord, PaddedToWhatItClaims) {
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), record.begin()));
         EXPECT_TRUE(std::all_of(record.begin() + c.fileBytes, record.end(),
                                 [](uint8_t b) { return b == 0; }));
+    }
+}
+
+TEST(VemprintPaper, SizesAsUsersWriteThem) {
+    const struct {
+        const char* text;
+        int64_t width;
+        std::optional<int64_t> length;  // width 0: refused
+    } cases[] = {
+        {"72mm x 210mm", 72000, 210000},
+        {"58x200mm", 58000, 200000},
+        {"2x1in", 50800, 25400},
+        {"4in X 6in", 101600, 152400},
+        {"72 mm \xC3\x97 297 mm", 72000, 297000},
+        {"7.2cm x 21cm", 72000, 210000},
+        {"80mm", 80000, std::nullopt},
+        {"72x210", 0, std::nullopt},
+        {"80", 0, std::nullopt},
+        {"0mm x 20mm", 0, std::nullopt},
+        {"-5mm", 0, std::nullopt},
+        {"x20mm", 0, std::nullopt},
+        {"20mm x", 0, std::nullopt},
+        {"20 furlongs", 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto size = parsePaperSize(c.text);
+        ASSERT_EQ(size.has_value(), c.width != 0) << c.text;
+        if (!size) continue;
+        EXPECT_EQ(size->width, c.width) << c.text;
+        EXPECT_EQ(size->length, c.length) << c.text;
+    }
+}
+
+PaperStock stock(const char16_t* name, int32_t width, int32_t length, uint32_t flags) {
+    PaperStock s{};
+    copyText(s.name, std::u16string_view(name));
+    s.width = width;
+    s.length = length;
+    s.stockFlags = flags;
+    return s;
+}
+
+// A stock by its name (or a name that differs in case) by its paper number; a size as the custom
+// paper; and the printer's stock names when nothing fits.
+TEST(VemprintPaper, StocksByNameElseCustomSizes) {
+    const PaperStock stocks[] = {stock(u"USER", 50000, 30000, kStockSelectable),
+                                 stock(u"Roll 72", 72000, 297000, kStockSelectable | 0x4),
+                                 stock(u"Hidden", 72000, 100000, 0x1)};
+    DeviceData data{};
+    data.deviceWidth = 80000;
+    data.deviceLength = 1000000;
+    const struct {
+        const char* text;
+        int16_t paperSize, width, length;  // paperSize 0: refused
+        const char16_t* formName;
+        bool lengthFree;
+        const char* error;
+    } cases[] = {
+        {"Roll 72", 257, 786, 1300, u"Roll 72", false, ""},
+        {"roll 72", 257, 786, 1300, u"Roll 72", false, ""},
+        {"USER", 256, 500, 300, u"USER", false, ""},
+        {"58x200mm", 256, 580, 2000, u"USER", false, ""},
+        {"1000mm x 80mm", 256, 10000, 800, u"USER", false, ""},  // fits turned
+        {"80mm", 256, 800, 2100, u"USER", true, ""},
+        {"9.9mm x 20mm", 0, 0, 0, nullptr, false, "from 10 mm up to 80 mm wide"},
+        {"90mm x 1001mm", 0, 0, 0, nullptr, false, "not 90 mm x 1001 mm"},
+        {"Hidden", 0, 0, 0, nullptr, false, "may not be chosen"},
+        {"Roll 80", 0, 0, 0, nullptr, false, "the printer's stocks: \"Roll 72\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<uint8_t> record = templateBytes();
+        bool lengthFree = false;
+        std::string error;
+        const bool taken = applyPaper(c.text, stocks, data, 210000, record, lengthFree, error);
+        ASSERT_EQ(taken, c.paperSize != 0) << error;
+        if (!taken) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        const Devmode d = asDevmode(record);
+        EXPECT_EQ(d.dm.dmPaperSize, c.paperSize);
+        EXPECT_EQ(d.dm.dmPaperWidth, c.width);
+        EXPECT_EQ(d.dm.dmPaperLength, c.length);
+        EXPECT_EQ(std::u16string(d.dm.dmFormName), c.formName);
+        EXPECT_EQ(lengthFree, c.lengthFree);
     }
 }
 

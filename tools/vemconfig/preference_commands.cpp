@@ -4,6 +4,7 @@
 #include <iostream>
 #include <set>
 
+#include "settings/field_info.h"
 #include "settings/paper_stock_edit.h"
 #include "settings/text.h"
 #include "tools/vemconfig/commands.h"
@@ -36,11 +37,6 @@ struct NamedValue {
 };
 
 constexpr NamedValue kDirections[] = {{"0", 0}, {"90", 1}, {"180", 2}, {"270", 3}};
-constexpr NamedValue kScalings[] = {
-    {"none", 0}, {"fit", 1}, {"width", 2}, {"shrink", 3}, {"crop", 4}};
-constexpr NamedValue kDithers[] = {{"none", 8},   {"adaptive", 1},      {"floyd-steinberg", 0},
-                                   {"burkes", 2}, {"stucki", 3},        {"jarvis", 4},
-                                   {"sierra", 5}, {"stevenson-arce", 6}};
 
 template <std::size_t N>
 std::optional<int> named(std::string_view text, const NamedValue (&table)[N]) {
@@ -50,25 +46,33 @@ std::optional<int> named(std::string_view text, const NamedValue (&table)[N]) {
     return std::nullopt;
 }
 
-// The options of each list of the point-of-sale page, with their last index.
+// The value a name of the record field stands for, as vemprint --set takes it.
+std::optional<int> fieldValueNamed(std::string_view field, std::string_view text) {
+    const auto v = valueOfName(*findFieldInfo(field), text);
+    return v ? std::optional<int>(int(*v)) : std::nullopt;
+}
+
+// The options of each list of the point-of-sale page and the record field it sets; a list's
+// index is the field's value.
 struct PosList {
     std::string_view option;
     ListControl PosControls::*list;
+    std::string_view field;
 };
 constexpr PosList kPosLists[] = {
-    {"cash-drawer", &PosControls::cashDrawer},
-    {"cutter", &PosControls::cutter},
-    {"alarm", &PosControls::alarm},
-    {"top-logo-id", &PosControls::topLogoId},
-    {"top-logo-size", &PosControls::topLogoSize},
-    {"top-logo-align", &PosControls::topLogoAlign},
-    {"bottom-logo-id", &PosControls::bottomLogoId},
-    {"bottom-logo-size", &PosControls::bottomLogoSize},
-    {"bottom-logo-align", &PosControls::bottomLogoAlign},
-    {"feed-before", &PosControls::feedBeforeWhen},
-    {"feed-after", &PosControls::feedAfterWhen},
-    {"paper-saving", &PosControls::paperSaving},
-    {"pos-density", &PosControls::density},
+    {"cash-drawer", &PosControls::cashDrawer, "cashDrawer"},
+    {"cutter", &PosControls::cutter, "cutter"},
+    {"alarm", &PosControls::alarm, "alarm"},
+    {"top-logo-id", &PosControls::topLogoId, "topLogoId"},
+    {"top-logo-size", &PosControls::topLogoSize, "topLogoSize"},
+    {"top-logo-align", &PosControls::topLogoAlign, "topLogoAlign"},
+    {"bottom-logo-id", &PosControls::bottomLogoId, "bottomLogoId"},
+    {"bottom-logo-size", &PosControls::bottomLogoSize, "bottomLogoSize"},
+    {"bottom-logo-align", &PosControls::bottomLogoAlign, "bottomLogoAlign"},
+    {"feed-before", &PosControls::feedBeforeWhen, "feedBeforeWhen"},
+    {"feed-after", &PosControls::feedAfterWhen, "feedAfterWhen"},
+    {"paper-saving", &PosControls::paperSaving, "paperSaving"},
+    {"pos-density", &PosControls::density, "printDensity"},
 };
 
 const std::set<std::string_view> kKnownOptions = {"devmode",
@@ -109,8 +113,14 @@ const std::set<std::string_view> kKnownOptions = {"devmode",
                                                   "paper-saving",
                                                   "pos-density"};
 
-std::optional<int> selectIndex(ListControl& list, std::string_view text) {
-    const auto n = parseNumber(text, 0, long(list.items.size()) - 1);
+// An index, or for a list that sets a record field, the name of the field's value.
+std::optional<int> selectIndex(ListControl& list, std::string_view text,
+                               std::string_view field = {}) {
+    auto n = parseNumber(text, 0, long(list.items.size()) - 1);
+    if (const auto named = field.empty() ? std::nullopt : fieldValueNamed(field, text);
+        !n && named && *named < int(list.items.size())) {
+        n = *named;
+    }
     if (n) list.selected = int(*n);
     return n ? std::optional<int>(int(*n)) : std::nullopt;
 }
@@ -152,7 +162,7 @@ std::optional<std::string> setPageSetup(Session& s, Pages& p, const Arguments& a
     p.pageSetup.clampOffsets();
     p.pageSetup.clampCopies();
     if (const auto v = a.value("scaling")) {
-        const auto m = named(*v, kScalings);
+        const auto m = fieldValueNamed("scalingMode", *v);
         if (!m) return "--scaling is none, fit, width, shrink or crop";
         c.scaling.selected = *m;
     }
@@ -184,8 +194,10 @@ std::optional<std::string> setRange(const Arguments& a, std::string_view name, i
 
 std::optional<std::string> setGraphicsAndWatermark(Pages& p, const Arguments& a) {
     if (const auto v = a.value("dither")) {
-        const auto m = named(*v, kDithers);
-        if (!m)
+        const auto m = fieldValueNamed("ditherMethod", *v);
+        // The page has a button for each method but the ordered one and the second
+        // Floyd-Steinberg.
+        if (!m || !ditherRadioOf(uint32_t(*m)))
             return "--dither is none, adaptive, floyd-steinberg, burkes, stucki, jarvis, "
                    "sierra or stevenson-arce";
         p.graphics.checkedRadio = ditherRadioOf(uint32_t(*m));
@@ -218,9 +230,10 @@ std::optional<std::string> setGraphicsAndWatermark(Pages& p, const Arguments& a)
 std::optional<std::string> setPos(Pages& p, const Arguments& a) {
     for (const PosList& l : kPosLists) {
         ListControl& list = p.pos.*l.list;
-        if (const auto v = a.value(l.option); v && !selectIndex(list, *v)) {
+        if (const auto v = a.value(l.option); v && !selectIndex(list, *v, l.field)) {
+            const std::string names = valueNamesText(*findFieldInfo(l.field));
             return "--" + std::string(l.option) + " is 0 to " +
-                   std::to_string(list.items.size() - 1);
+                   std::to_string(list.items.size() - 1) + (names.empty() ? "" : " or " + names);
         }
     }
     if (const auto v = a.value("feed-before-mm")) p.pos.feedBeforeDistance = widen(*v);
@@ -298,7 +311,8 @@ constexpr Command kCommands[] = {
      "--watermark-scale, --watermark-x, --watermark-y 0..100. Printer settings (list indexes):\n"
      "--cash-drawer, --cutter, --alarm, --top-logo-id, --top-logo-size, --top-logo-align,\n"
      "--bottom-logo-id, --bottom-logo-size, --bottom-logo-align, --feed-before, --feed-after,\n"
-     "--paper-saving, --pos-density; --feed-before-mm, --feed-after-mm 0..100.",
+     "--paper-saving, --pos-density, each also by the names vemprint --set takes (--cutter\n"
+     "per-job); --feed-before-mm, --feed-after-mm 0..100.",
      0, 0, preferences},
 };
 

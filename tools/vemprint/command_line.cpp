@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "settings/field_info.h"
+
 namespace vem::print {
 
 namespace {
@@ -27,9 +29,11 @@ struct Parser {
     // One option with its value.
     bool option(std::string_view name, std::string value) {
         if (name == "--set") {
-            auto change = parseFieldChange(value, error);
+            std::string note;
+            auto change = parseSetting(value, error, note);
             if (!change) return false;
             options.changes.push_back(std::move(*change));
+            if (!note.empty()) options.notes.push_back(std::move(note));
             return true;
         }
         if (name == "-n") {
@@ -47,6 +51,7 @@ struct Parser {
         if (name == "--fit") slot = &fit;
         if (name == "--title") slot = &options.title;
         if (name == "--preview") slot = &options.preview;
+        if (name == "--paper") slot = &options.paper;
         if (!slot) return fail("unknown option " + std::string(name));
         if (!takeOnce(*slot, std::move(value))) {
             return fail(std::string(name) + " is given more than once");
@@ -68,8 +73,9 @@ struct Parser {
         if (options.devmodeFile && options.devmodeFile->empty()) {
             return fail("--devmode needs a file");
         }
+        if (options.paper && options.paper->empty()) return fail("--paper needs a name or a size");
         if (options.preview && options.preview->empty()) return fail("--preview needs a file");
-        if (options.files.empty()) return fail("no file to print");
+        if (options.files.empty() && !options.listSettings) return fail("no file to print");
         return true;
     }
 };
@@ -77,7 +83,7 @@ struct Parser {
 bool takesValue(std::string_view name) {
     return name == "--set" || name == "-n" || name == "--root" || name == "-p" ||
            name == "--printer" || name == "--devmode" || name == "--fit" || name == "--title" ||
-           name == "--preview";
+           name == "--paper" || name == "--preview";
 }
 
 }  // namespace
@@ -97,6 +103,10 @@ std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::s
         }
         if (arg == "--help" || arg == "-h") {
             p.options.help = true;
+            continue;
+        }
+        if (arg == "--list-settings") {
+            p.options.listSettings = true;
             continue;
         }
         const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
@@ -128,8 +138,9 @@ std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::s
 
 const char* usageText() {
     return "usage: vemprint [--root DIR] [-p PRINTER] [-n COPIES] [--set FIELD=VALUE]...\n"
-           "                [--devmode FILE] [--fit page|width|none] [--title TEXT]\n"
-           "                [--preview OUT.png] FILE...\n"
+           "                [--paper PAPER] [--devmode FILE] [--fit page|width|none]\n"
+           "                [--title TEXT] [--preview OUT.png] FILE...\n"
+           "       vemprint [--root DIR] [-p PRINTER] --list-settings [--set ...] [--paper P]\n"
            "Prints PDF files and pictures (PNG, BMP, JPEG, GIF, PNM) on PRINTER of the host print\n"
            "system under DIR (default $VEM_ROOT, else ${XDG_DATA_HOME:-$HOME/.local/share}/vem)\n"
            "through the printer's installed driver, all files as one job titled TEXT (default: "
@@ -137,14 +148,22 @@ const char* usageText() {
            "first file's name). FILE - is standard input. Without -p the job goes to $PRINTER,\n"
            "else $LPDEST, else the print system's default printer (vemspool set-default).\n\n"
            "  -n COPIES          prints COPIES copies (the same as --set dmCopies=COPIES)\n"
-           "  --set FIELD=VALUE  changes one field of the job's settings record, which starts as\n"
-           "                     the printer's default record: any private field by its name\n"
-           "                     (ditherMethod=3, languageIndex=2, caContrast=20,\n"
-           "                     userCommands[1]=TEXT, watermarkPath=c:\\\\mark.bmp, ...) or "
-           "dmCopies,\n"
-           "                     dmOrientation, dmPaperSize, dmPaperWidth, dmPaperLength,\n"
-           "                     dmFormName, dmScale, dmPrintQuality, dmColor (these also set\n"
-           "                     their dmFields bit). Numbers are decimal or 0x hex.\n"
+           "  --set FIELD=VALUE  changes one field of the job's settings record, which starts\n"
+           "                     as the printer's default record: ditherMethod=stucki,\n"
+           "                     cutter=per-job, languageIndex=zpl, caContrast=20,\n"
+           "                     feedOffset=20mm, optionFlags=mirror+watermark,\n"
+           "                     userCommands[1]=TEXT, ... Lengths take mm, cm, in, pt, um\n"
+           "                     or dots (rounded to the field's unit, which is said); a bare\n"
+           "                     number is in the field's unit, decimal or 0x hex. Values\n"
+           "                     outside a field's range and fields the driver takes from\n"
+           "                     elsewhere (printerType) are refused\n"
+           "  --paper PAPER      prints on a stock of the printer by its name, or on a custom\n"
+           "                     paper of a size: \"72mm x 210mm\", 58x200mm, 2x1in; a width\n"
+           "                     alone (80mm) keeps the paper's length (on continuous paper:\n"
+           "                     as long as the job)\n"
+           "  --list-settings    lists every field with its value for a job on PRINTER (after\n"
+           "                     --devmode, --paper and --set), unit, range, value names and\n"
+           "                     meaning, and prints nothing\n"
            "  --devmode FILE     starts from the settings record in FILE instead\n"
            "  --fit page         fits each page into the paper (default): whole on a label, to\n"
            "                     the width on continuous paper, where a long page prints as one\n"
@@ -155,8 +174,9 @@ const char* usageText() {
            "                     resolution) at the top left\n"
            "  --preview OUT.png  also writes a picture of what was printed, read back from the\n"
            "                     bytes the printer got: every page or label on a paper strip\n\n"
-           "Exit status: 0 when the job reached the printer's port, 1 when it failed, 2 for a\n"
-           "usage error.\n";
+           "Exit status: 0 when the job reached the printer's port, 1 when it failed (also when\n"
+           "the driver sent nothing), 2 for a usage error or a setting the printer does not\n"
+           "take.\n";
 }
 
 }  // namespace vem::print

@@ -24,6 +24,9 @@ struct PrintOptions {
     std::optional<std::string> root;
     std::string printer;  // empty when -p is not given: main chooses the default printer
     std::vector<FieldChange> changes;  // in the order given; a later one wins
+    std::vector<std::string> notes;    // how lengths given with a unit were rounded
+    std::optional<std::string> paper;  // --paper: a stock name or a size
+    bool listSettings = false;         // --list-settings: show the job's settings, print nothing
     std::optional<std::string> devmodeFile;
     Fit fit = Fit::Page;
     std::optional<std::string> title;
@@ -34,7 +37,8 @@ struct PrintOptions {
 
 // Parses the arguments after the program name. Options take their value as the next argument or
 // after "="; "--" ends the options; "-" is standard input. Nothing, with `error` set, for an
-// unknown or repeated option (only --set repeats), a missing value, a bad --set or -n, or no file.
+// unknown or repeated option (only --set repeats), a missing value, a bad --set or -n, or no file
+// (files are not needed with --list-settings).
 std::optional<PrintOptions> parseCommandLine(std::span<char* const> args, std::string& error);
 
 // The text --help prints.

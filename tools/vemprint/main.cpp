@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "tools/vemprint/command_line.h"
 #include "tools/vemprint/huge_pages.h"
+#include "tools/vemprint/list_settings.h"
 #include "tools/vemprint/lp_habits.h"
 #include "tools/vemprint/print_job.h"
 
@@ -41,6 +42,10 @@ int run(int argc, char** argv) {
         const auto printer = defaultPrinter(root, error);
         if (!printer) return report(kExitUsage, error);
         options->printer = *printer;
+    }
+    if (options->listSettings) {
+        const JobOutcome listed = listSettings(*options, root, stdout);
+        return listed.exitStatus == kExitOk ? kExitOk : report(listed.exitStatus, listed.message);
     }
     StandardInput standardInput;
     if (!standardInput.take(*options, error)) return report(kExitFailure, error);

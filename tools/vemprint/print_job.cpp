@@ -15,6 +15,7 @@
 #include "tools/vemprint/driver_library.h"
 #include "tools/vemprint/job_preview.h"
 #include "tools/vemprint/job_record.h"
+#include "tools/vemprint/job_settings.h"
 #include "tools/vemprint/page_source.h"
 #include "tools/vemprint/paper_length.h"
 #include "tools/vemprint/progress.h"
@@ -107,15 +108,22 @@ bool Job::openDocuments() {
 
 bool Job::buildRecord() {
     std::string error;
-    if (options_.devmodeFile) {
-        auto bytes = readRecordFile(*options_.devmodeFile, error);
-        if (!bytes) return fail(error);
-        record_ = std::move(*bytes);
-    } else {
-        record_ = defaultRecord(*printer_);
+    JobSettings settings;
+    if (const int status = buildJobSettings(*printer_, options_, settings, error);
+        status != kExitOk) {
+        fail(error);
+        outcome_.exitStatus = status;
+        return false;
     }
-    if (!applyChanges(record_, options_.changes, error)) return fail(error);
-    if (namesPaper(options_)) {
+    record_ = std::move(settings.record);
+    sayNotes(settings.notes);
+    // Said before the job: the driver prints the page without its watermark and cannot say so.
+    if (const auto doc = driverSettings(*printer_, record_)) {
+        if (const std::string problem = watermarkProblem(*doc); !problem.empty()) {
+            sayNotes({&problem, 1});
+        }
+    }
+    if (namesPaper(options_) || (options_.paper && !settings.lengthFree)) {
         layout_ = paperLayout(*printer_, record_, printerName_);
         return true;
     }
@@ -188,6 +196,10 @@ bool Job::finishJob() {
     }
     if (!printer_->endDoc()) {
         const auto& why = printer_->lastFailure();
+        if (why.code() == platform::host::kErrorNoData) {
+            return fail("job " + std::to_string(jobId_) + " failed: " + why.message() +
+                        languageHint(record_));
+        }
         return fail("job " + std::to_string(jobId_) +
                     (why.code() == platform::host::kErrorJobHeld ? " is " : " failed: ") +
                     why.message() + "; its bytes are kept in " +
