@@ -30,7 +30,8 @@ VENDOR_OPTIONS = ["dither-method", "contrast", "brightness", "cutter", "cash-dra
 def browser(work):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+    # Containers often give /dev/shm a few megabytes, too few for the browser's renderer.
+    for flag in ("--headless", "--disable-dev-shm-usage", "--no-sandbox", "--disable-gpu", "--disable-quic",
                  "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--window-size=1280,2400",
                  "--user-data-dir=" + os.path.join(work, "chromium")):
