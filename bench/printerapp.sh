@@ -88,7 +88,12 @@ def through_app(server, send, out, want):
     done = completed(server)
     t = time.perf_counter()
     send()
+    deadline = time.time() + 120
     while completed(server) == done:
+        if time.time() > deadline:
+            # As root every server of the program shares one local socket: a client of another
+            # server running at the same time may take the job.
+            sys.exit("a job did not complete within 120 s; is another vemprinterapp running?")
         time.sleep(0.002)
     seconds = time.perf_counter() - t
     # The device's last buffer reaches the file when the device is closed, just after.
