@@ -93,7 +93,7 @@ class PictureRows {
 
   private:
     PictureRows() = default;
-    const uint8_t* nextRow();
+    Status nextRow(const uint8_t*& row);
 
     struct Reader;
     std::unique_ptr<Reader> reader_;
@@ -102,7 +102,8 @@ class PictureRows {
     int channels_ = 1;
     uint32_t rowsLeft_ = 0;
     std::size_t rowBytes_ = 0;
-    std::vector<uint8_t> buffer_;
+    std::unique_ptr<uint8_t[]> buffer_;
+    std::size_t bufferSize_ = 0;
     std::size_t at_ = 0;   // the next unread byte of the buffer
     std::size_t end_ = 0;  // the end of what the buffer holds
 };

@@ -1,5 +1,6 @@
 // Pictures read a block of rows at a time: binary PNM of byte samples, straight from the file.
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -50,10 +51,11 @@ std::unique_ptr<PictureRows> PictureRows::open(const std::filesystem::path& path
     rows->reader_->file = platform::File::openNative(path, platform::FileMode::Read);
     if (!rows->reader_->file.isOpen()) return nullptr;
     try {
-        rows->buffer_.resize(kHeadBytes);
-        const auto head = rows->reader_->fill(rows->buffer_.data(), kHeadBytes);
+        rows->buffer_.reset(new uint8_t[kHeadBytes]);
+        rows->bufferSize_ = kHeadBytes;
+        const auto head = rows->reader_->fill(rows->buffer_.get(), kHeadBytes);
         if (!head) return nullptr;
-        const std::span<const uint8_t> start(rows->buffer_.data(), *head);
+        const std::span<const uint8_t> start(rows->buffer_.get(), *head);
         if (detectFormat(start) != PictureFormat::Pnm) return nullptr;
         DecodedPicture picture;
         PnmLayout pnm;
@@ -71,27 +73,37 @@ std::unique_ptr<PictureRows> PictureRows::open(const std::filesystem::path& path
         rows->rowBytes_ = std::size_t(pnm.rowBytes);
         rows->at_ = pnm.samplesAt;
         rows->end_ = *head;
-        rows->buffer_.resize(std::max(kBlockBytes, rows->rowBytes_));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     return rows;
 }
 
-const uint8_t* PictureRows::nextRow() {
-    if (rowsLeft_ == 0) return nullptr;
+Status PictureRows::nextRow(const uint8_t*& row) {
+    if (rowsLeft_ == 0) return truncatedPicture(kPlace);
     if (end_ - at_ < rowBytes_) {
+        // The block grows from the header's size to its own only once rows are read, so that
+        // opening a picture to check it costs no more than its header.
         const std::size_t kept = end_ - at_;
-        std::copy(buffer_.begin() + at_, buffer_.begin() + end_, buffer_.begin());
-        const auto got = reader_->fill(buffer_.data() + kept, buffer_.size() - kept);
+        const std::size_t size = std::max(kBlockBytes, rowBytes_);
+        if (bufferSize_ < size) {
+            std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[size]);
+            if (!grown) return noMemoryForPicture(kPlace);
+            std::memcpy(grown.get(), buffer_.get() + at_, kept);
+            buffer_ = std::move(grown);
+            bufferSize_ = size;
+        } else {
+            std::memmove(buffer_.get(), buffer_.get() + at_, kept);
+        }
+        const auto got = reader_->fill(buffer_.get() + kept, bufferSize_ - kept);
         at_ = 0;
         end_ = kept + got.value_or(0);
-        if (end_ < rowBytes_) return nullptr;
+        if (end_ < rowBytes_) return truncatedPicture(kPlace);
     }
-    const uint8_t* row = buffer_.data() + at_;
+    row = buffer_.get() + at_;
     at_ += rowBytes_;
     --rowsLeft_;
-    return row;
+    return {};
 }
 
 Status PictureRows::read(uint32_t count, uint32_t firstColumn, uint32_t columns, PixelLayout layout,
@@ -101,16 +113,17 @@ Status PictureRows::read(uint32_t count, uint32_t firstColumn, uint32_t columns,
                                "the columns are outside the picture");
     }
     for (uint32_t y = 0; y < count; ++y, out += stride) {
-        const uint8_t* row = nextRow();
-        if (!row) return truncatedPicture(kPlace);
+        const uint8_t* row = nullptr;
+        if (Status s = nextRow(row); !s.ok()) return s;
         convertBytes(row + std::size_t(firstColumn) * channels_, channels_, columns, layout, out);
     }
     return {};
 }
 
 Status PictureRows::skip(uint32_t count) {
+    const uint8_t* row = nullptr;
     for (uint32_t y = 0; y < count; ++y) {
-        if (!nextRow()) return truncatedPicture(kPlace);
+        if (Status s = nextRow(row); !s.ok()) return s;
     }
     return {};
 }
