@@ -46,13 +46,6 @@ void setControlText(HWND dialog, int id, std::u16string_view text) {
     SetDlgItemTextW(dialog, id, wide(text, buffer));
 }
 
-ListControl inUserLanguage(ListControl list, std::span<const uint32_t> ids) {
-    for (size_t i = 0; i < ids.size() && i < list.items.size(); ++i) {
-        list.items[i].text = pageString(ids[i]);
-    }
-    return list;
-}
-
 void fillComboBox(HWND dialog, int id, const ListControl& list) {
     SendDlgItemMessageW(dialog, id, CB_RESETCONTENT, 0, 0);
     std::u16string buffer;

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,9 +63,6 @@ std::u16string withName(std::u16string_view format, std::u16string_view name);
 
 std::u16string controlText(HWND dialog, int id);
 void setControlText(HWND dialog, int id, std::u16string_view text);
-
-// The list with its first items' texts replaced by those of `ids` in the user's language.
-ListControl inUserLanguage(ListControl list, std::span<const uint32_t> ids);
 
 // A drop-down list with the items of `list` (item data: the item's index) and its selection.
 void fillComboBox(HWND dialog, int id, const ListControl& list);

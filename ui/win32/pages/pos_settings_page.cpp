@@ -6,7 +6,6 @@
 #include <commctrl.h>
 
 #include <memory>
-#include <vector>
 
 #include "ui/page_table.h"
 #include "ui/pages/document_pages.h"
@@ -41,31 +40,25 @@ enum : int {
     kPaperSaving = 1107,
 };
 
-constexpr uint32_t kNoneText = text_id::kNone;
-const std::vector<uint32_t> kLogoSizeTexts = {1929, 1930, 1931, 1932};
-const std::vector<uint32_t> kAlignTexts = {1938, 1939, 1940};
-const std::vector<uint32_t> kWhenTexts = {kNoneText, 1945, 1946};
-
-// Each list with the texts of its items in the user's language.
+// The page's lists: control id and the list of the page logic that fills it.
 struct PosList {
     int id;
     ListControl PosControls::*list;
-    std::vector<uint32_t> texts;
 };
 const PosList kLists[] = {
-    {kCashDrawer, &PosControls::cashDrawer, {kNoneText, 1921, 1922, 1923, 1924, 1925, 1926}},
-    {kCutter, &PosControls::cutter, {kNoneText, 1927, 1928}},
-    {kDensity, &PosControls::density, {text_id::kUsePrinterSettings}},
-    {kAlarm, &PosControls::alarm, {1933, 1934, 1935, 1936, 1937}},
-    {kTopLogoId, &PosControls::topLogoId, {kNoneText}},
-    {kTopLogoSize, &PosControls::topLogoSize, kLogoSizeTexts},
-    {kTopLogoAlign, &PosControls::topLogoAlign, kAlignTexts},
-    {kBottomLogoId, &PosControls::bottomLogoId, {kNoneText}},
-    {kBottomLogoSize, &PosControls::bottomLogoSize, kLogoSizeTexts},
-    {kBottomLogoAlign, &PosControls::bottomLogoAlign, kAlignTexts},
-    {kFeedBeforeWhen, &PosControls::feedBeforeWhen, kWhenTexts},
-    {kFeedAfterWhen, &PosControls::feedAfterWhen, kWhenTexts},
-    {kPaperSaving, &PosControls::paperSaving, {kNoneText, 1915, 1917, 1920}},
+    {kCashDrawer, &PosControls::cashDrawer},
+    {kCutter, &PosControls::cutter},
+    {kDensity, &PosControls::density},
+    {kAlarm, &PosControls::alarm},
+    {kTopLogoId, &PosControls::topLogoId},
+    {kTopLogoSize, &PosControls::topLogoSize},
+    {kTopLogoAlign, &PosControls::topLogoAlign},
+    {kBottomLogoId, &PosControls::bottomLogoId},
+    {kBottomLogoSize, &PosControls::bottomLogoSize},
+    {kBottomLogoAlign, &PosControls::bottomLogoAlign},
+    {kFeedBeforeWhen, &PosControls::feedBeforeWhen},
+    {kFeedAfterWhen, &PosControls::feedAfterWhen},
+    {kPaperSaving, &PosControls::paperSaving},
 };
 
 struct PosState {
@@ -91,7 +84,7 @@ void writeAmounts(HWND dialog, PosState& s) {
 void writeControls(HWND dialog, PosState& s) {
     s.filling = true;
     for (const PosList& l : kLists) {
-        fillComboBox(dialog, l.id, inUserLanguage(s.controls.*l.list, l.texts));
+        fillComboBox(dialog, l.id, s.controls.*l.list);
     }
     setSpinRange(dialog, kFeedBeforeSpin, kFeedAmountRange);
     setSpinRange(dialog, kFeedAfterSpin, kFeedAmountRange);

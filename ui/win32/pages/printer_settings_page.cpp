@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/printer.h"
 #include "settings/text.h"
@@ -39,9 +38,6 @@ enum : int {
     kDeleteFile = 1036,
     kDeleteAll = 1037,
 };
-
-const std::vector<uint32_t> kUnitTexts = {text_id::kFirstUnitName, text_id::kFirstUnitName + 1,
-                                          text_id::kFirstUnitName + 2};
 
 struct PrinterSettingsState {
     PrinterSettingsState(SheetContext& sheet, PrinterPage&& logic)
@@ -205,7 +201,7 @@ void writeControls(HWND dialog, PrinterSettingsState& s) {
     const PrinterPageControls& c = s.page.controls();
     setChecked(dialog, kRecordCode, c.recordPrinterCode);
     setChecked(dialog, kLockSettings, c.lockSettings);
-    fillComboBox(dialog, kUnit, inUserLanguage(c.unit, kUnitTexts));
+    fillComboBox(dialog, kUnit, c.unit);
     setControlText(dialog, kLogFolder, c.logFolder);
     fillFileList(dialog, s);
 }
