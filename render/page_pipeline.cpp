@@ -37,10 +37,12 @@ Status halftoneStage(DeviceContext& dc, PageRaster& raster) {
     const PrivateDevmode& p = dc.settings.priv;
     if (p.optionFlags & kOptionWatermark) {
         // Whatever stops the watermark (a picture that cannot be loaded, no memory for its
-        // canvas) leaves the page grey, and the page still prints: its black pixels come out.
-        skipOnFailure(
-            composeWatermark(raster, watermarkSettings(dc.settings, dc.properties.ppFlags)));
-        return Status();
+        // canvas) stops it before the page is touched: the page then prints as it would
+        // without a watermark, not as a grey page of which only the black pixels come out.
+        const Status marked =
+            composeWatermark(raster, watermarkSettings(dc.settings, dc.properties.ppFlags));
+        if (marked) return marked;
+        traceStatus(marked);
     }
     ScaleSettings scale;
     scale.scalingMode = p.scalingMode;

@@ -201,7 +201,7 @@ std::vector<uint8_t> blackDotBmp() {
             0,   0,   0,  0};                                // one pixel and its row filler
 }
 
-TEST(PagePipeline, AWatermarkWithoutMemoryLeavesThePageGreyAndPrintsIt) {
+TEST(PagePipeline, AWatermarkThatCannotBeMadePrintsThePageWithoutIt) {
     RenderFixture fixture;
     const std::u16string mark = u"c:\\marks\\dot.bmp";
     const std::filesystem::path file = platform::nativePath(mark);
@@ -226,6 +226,20 @@ TEST(PagePipeline, AWatermarkWithoutMemoryLeavesThePageGreyAndPrintsIt) {
     ASSERT_TRUE(withMark.ok()) << withMark.error;
     ASSERT_EQ(withMark.pages.size(), 1u);
     EXPECT_EQ(withMark.pages[0].row(0)[0], 0xFF);
+
+    // A picture that is not there: dark grey text still prints as the dither method says.
+    auto missing = fixture.enable([&](Devmode& r) {
+        noPaperSaving(r);
+        r.priv.ditherMethod = 8;
+        r.priv.optionFlags |= kOptionWatermark;
+        copyText(r.priv.watermarkPath, std::u16string_view(u"c:\\marks\\absent.bmp"));
+    });
+    ASSERT_TRUE(missing);
+    const auto unmarked = fixture.printDocument(*missing, 1602, {blackBox(16, 3, 8, 2, 96)});
+    const DecodedStream grey96 = decodeEscPos(unmarked.bytes);
+    ASSERT_TRUE(grey96.ok()) << grey96.error;
+    ASSERT_EQ(grey96.pages.size(), 1u);
+    expectOnlyTheSmallBox(grey96.pages[0]);
 
     // The grey page gets its buffer, the watermark's canvas none: the page prints unmarked.
     ScopedRasterLimit limit(16, 1);

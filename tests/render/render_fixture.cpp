@@ -109,12 +109,12 @@ SURFOBJ& RenderFixture::startFirstPage(DeviceContext& dc, uint32_t jobId,
     return so;
 }
 
-PagePainter blackBox(int x, int y, int width, int height) {
+PagePainter blackBox(int x, int y, int width, int height, uint8_t level) {
     return [=](SURFOBJ& so) {
         auto* bits = static_cast<uint8_t*>(so.pvBits);
         for (int row = y; row < y + height && row < so.sizlBitmap.cy; ++row) {
             for (int col = x; col < x + width && col < so.sizlBitmap.cx; ++col) {
-                std::memset(bits + std::size_t(row) * so.lDelta + std::size_t(col) * 3, 0, 3);
+                std::memset(bits + std::size_t(row) * so.lDelta + std::size_t(col) * 3, level, 3);
             }
         }
     };

@@ -56,8 +56,8 @@ class RenderFixture {
     std::filesystem::path root;  // empty on Windows
 };
 
-// Paints a black rectangle (x, y, width, height in pixels).
-PagePainter blackBox(int x, int y, int width, int height);
+// Paints a rectangle (x, y, width, height in pixels) in one grey level, black by default.
+PagePainter blackBox(int x, int y, int width, int height, uint8_t level = 0);
 inline PagePainter blankPage() {
     return [](SURFOBJ&) {};
 }
