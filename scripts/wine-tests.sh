@@ -35,10 +35,13 @@ stop_prefix() {
 trap stop_prefix EXIT
 
 # Starts a fresh prefix of the given Wine architecture; its server runs detached, so that Wine's
-# background services do not hold on to the first test's output and hang ctest.
+# background services do not hold on to the first test's output and hang ctest. Its windows are
+# made by Wine's null display driver, so the page tests open their dialogs without a display.
 start_prefix() {
     prefix=$(mktemp -d "/tmp/vem-wine-$1.XXXXXX")
-    wine_prefix "$prefix" "$1"
+    wine_prefix "$prefix" "$1" || return 1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f \
+        </dev/null >/dev/null 2>&1
 }
 
 status=0

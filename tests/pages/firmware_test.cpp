@@ -163,6 +163,9 @@ TEST(FirmwareTransfer, WholeFileInChunksWithModeSwitches) {
 // A file that comes up short while it is sent ends the transfer with the file status, so the page
 // takes its button back, instead of ending without a word.
 TEST(FirmwareTransfer, FileCutShortWhileSentFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows lets no one cut a file the transfer holds open";
+#endif
     test::TempDir dir;
     const auto file = dir.path() / "fw.bin";
     std::ofstream(file, std::ios::binary) << std::string(1536, 'Z');
