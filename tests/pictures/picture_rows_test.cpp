@@ -142,6 +142,9 @@ TEST(PictureRows, ReadsAWindowOfRowsAndColumnsInPlace) {
 }
 
 TEST(PictureRows, AFileCutAfterItWasOpenedIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows lets no one cut a file a reader holds open";
+#endif
     test::TempFolder dir;
     const Samples& c = cases().back();
     const auto file = dir.write("cut.ppm", binaryFile(c));
