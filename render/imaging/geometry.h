@@ -80,7 +80,8 @@ Status placePage(PageRaster& raster, const Placement& placement);
 int effectivePaperSaving(uint32_t stockFlags, int paperSaving);
 
 // Paper saving: mode 1 trims blank rows at the top, 2 at the bottom, 3 both; any other mode
-// does nothing. A trimmed margin of more than 10 rows keeps 10 blank rows.
+// does nothing. A trimmed margin of more than 10 rows keeps 10 blank rows. The page is trimmed
+// within its own buffer, so trimming needs no memory of its own.
 Status trimBlankRows(PageRaster& raster, int paperSaving);
 
 }  // namespace vem

@@ -37,10 +37,14 @@ Status trimBlankRows(PageRaster& raster, int paperSaving) {
     const int32_t first = top <= 10 ? top : top - 10;
     const int32_t last = h - end <= 10 ? end : end + 10;
     if (first == 0 && last == h) return stageDone(kStage);
-    auto out = makeRaster(raster.width, last - first, 255);
-    if (!out) return stageFailed(StageCode::NoMemory, kStage, "no memory for the trimmed page");
-    if (last > first) std::memcpy(out->pixels.get(), raster.row(first), out->byteCount());
-    raster = std::move(*out);
+    // The rows that stay move up within the page's own buffer: a second page-sized buffer would
+    // be the largest allocation of a long receipt. The rows past the new height stay allocated
+    // until the page is released.
+    if (last > first && first > 0) {
+        std::memmove(raster.row(0), raster.row(first),
+                     static_cast<std::size_t>(last - first) * raster.stride);
+    }
+    raster.height = last - first;
     return stageDone(kStage);
 }
 

@@ -310,10 +310,11 @@ TEST(TrimBlankRows, ContinuousPaperAndNoMemory) {
     EXPECT_EQ(effectivePaperSaving(0x8, 0), 3);
     EXPECT_EQ(effectivePaperSaving(0x8, 1), 1);
     EXPECT_EQ(effectivePaperSaving(0x7, 0), 0);
+    // The trim takes no buffer of its own, so a page that was had is always trimmed.
     auto r = rasterOf(receiptRows(30, 1, 30));
     ScopedRasterLimit limit(16);
-    EXPECT_EQ(trimBlankRows(r, 3).code(), platform::kErrorNotEnoughMemory);
-    EXPECT_EQ(r.height, 61);
+    ASSERT_TRUE(trimBlankRows(r, 3));
+    EXPECT_EQ(pixelsOf(r), receiptRows(10, 1, 20));
 }
 
 }  // namespace
