@@ -15,10 +15,6 @@ namespace {
 // within it. Pages of it that are never touched take no memory.
 constexpr std::size_t kHeapReserve = std::size_t(256) << 20;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-// The first part of the range is left to ordinary pages: a small job's whole heap fits in it,
-// and a 2 MiB page zeroed for a few kilobytes of a short receipt costs more than it saves. Only
-// the buffers of long pages reach past it and fault in 2 MiB at a time.
-constexpr std::size_t kSmallJobHeap = std::size_t(8) << 20;
 
 }  // namespace
 
@@ -30,8 +26,8 @@ void prepareMemory() {
     mallopt(M_TRIM_THRESHOLD, 1024 << 20);
     void* reserve = std::malloc(kHeapReserve);
     if (!reserve) return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(reserve) + kSmallJobHeap + kHugePage - 1) &
-                      ~(kHugePage - 1);
+    const auto from =
+        (reinterpret_cast<std::uintptr_t>(reserve) + kHugePage - 1) & ~(kHugePage - 1);
     const auto to = (reinterpret_cast<std::uintptr_t>(reserve) + kHeapReserve) & ~(kHugePage - 1);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     // Freed at the top of the heap, the range stays there for the job's buffers.

@@ -6,9 +6,8 @@
 namespace vem::print {
 
 // Large buffers are served from the heap and kept there when freed, and the heap is grown ahead
-// by an address range whose part past the first 8 MiB asks for huge pages, so the picture, the
-// surface and the driver's rasters of a long page fault in 2 MiB at a time while a short job
-// keeps to ordinary pages. Costs nothing when the range is never touched.
+// by an address range that asks for huge pages, so the picture, the surface and the driver's
+// rasters fault in 2 MiB at a time. Costs nothing when the range is never touched.
 void prepareMemory();
 
 }  // namespace vem::print
