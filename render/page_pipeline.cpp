@@ -64,6 +64,14 @@ Status placeStage(DeviceContext& dc, PageRaster& raster) {
         placement.canvasWidth = printerPixels(dpi, dc.device.deviceWidth, factor);
         placement.canvasHeight = printerPixels(dpi, dc.device.deviceLength, factor);
     }
+    // A page that already fills its canvas at no offset would only be copied onto a white canvas
+    // of its own size, which whitens the row filler; that much is done in place, sparing a
+    // second page-sized buffer.
+    if (raster.pixels && offsetX == 0 && offsetY == 0 && placement.canvasWidth == raster.width &&
+        placement.canvasHeight == raster.height) {
+        fillPadding(raster, 255);
+        return stageDone("placePage");
+    }
     return placePage(raster, placement);
 }
 
