@@ -68,36 +68,9 @@ void storePrinterAnswers(HANDLE printer) {
                     const_cast<BYTE*>(checking), sizeof checking);
 }
 
-// Saves the screen area of `window` as a 24-bit BMP named <name>-<round>-<tag>.bmp.
-bool saveWindow(HWND window, const std::wstring& name) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    if (width <= 0 || height <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO bitmapInfo{};
-    BITMAPINFOHEADER& info = bitmapInfo.bmiHeader;
-    info = {sizeof info, width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &bitmapInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
-    const DWORD pixels = ((DWORD(width) * 3 + 3) & ~3u) * DWORD(height);
-    BITMAPFILEHEADER file{0x4D42, 0, 0, 0, sizeof file + sizeof info};
-    file.bfSize = file.bfOffBits + pixels;
-    bool written = false;
-    const std::wstring path = folder + L"\\" + name + L"-" + round + L"-" + tag + L".bmp";
-    if (FILE* out = _wfopen(path.c_str(), L"wb")) {
-        written = fwrite(&file, sizeof file, 1, out) == 1 &&
-                  fwrite(&info, sizeof info, 1, out) == 1 && fwrite(bits, pixels, 1, out) == 1;
-        fclose(out);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return written;
+// Saves the screen area of `window` as <name>-<round>-<tag>.bmp.
+bool saveShot(HWND window, const std::wstring& name) {
+    return saveWindow(window, folder + L"\\" + name + L"-" + round + L"-" + tag + L".bmp");
 }
 
 DWORD WINAPI driveSheet(void*) {
@@ -114,7 +87,7 @@ DWORD WINAPI driveSheet(void*) {
         settle();
         const std::wstring name = L"device" + std::to_wstring(i + 1);
         std::printf("%ls-%ls: %s\n", name.c_str(), round.c_str(),
-                    saveWindow(sheet, name) ? "saved" : "failed");
+                    saveShot(sheet, name) ? "saved" : "failed");
     }
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     return 0;
@@ -144,20 +117,11 @@ bool showSheet(HANDLE printer, SheetEntry sheets) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: device_sheet_shots <output folder> <name tag>\n");
-        return 2;
-    }
+    if (const int status =
+            startSheetProgram(argc, 2, "device_sheet_shots <output folder> <name tag>"))
+        return status;
     folder = argv[1];
     tag = argv[2];
-    if (builtUiDll().empty()) {
-        std::fprintf(stderr, "the interface library is not part of this build\n");
-        return 2;
-    }
-    if (const std::string failure = installAnswerDriver(); !failure.empty()) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        return 1;
-    }
     std::wstring name = printerName();
     HANDLE printer = nullptr;
     PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};

@@ -31,44 +31,6 @@ std::wstring wide(std::u16string_view text) {
 std::wstring folder;
 std::wstring tag;
 
-// Saves the screen area of `window` as a 24-bit BMP.
-bool saveWindow(HWND window, const std::wstring& name) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    if (width <= 0 || height <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
-    const DWORD stride = (DWORD(width) * 3 + 3) & ~3u;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + stride * DWORD(height);
-    bool written = false;
-    if (FILE* out = _wfopen((folder + L"\\" + name + L".bmp").c_str(), L"wb")) {
-        written = fwrite(&file, sizeof file, 1, out) == 1 &&
-                  fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-                  fwrite(bits, stride * DWORD(height), 1, out) == 1;
-        fclose(out);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return written;
-}
-
 DWORD WINAPI driveSheet(void*) {
     HWND sheet = waitForSheet();
     if (!sheet) {
@@ -82,7 +44,8 @@ DWORD WINAPI driveSheet(void*) {
         SendMessageW(sheet, PSM_SETCURSEL, WPARAM(i), 0);
         settle();
         const std::wstring name = L"page" + std::to_wstring(i + 1) + L"-" + tag;
-        std::printf("%ls: %s\n", name.c_str(), saveWindow(sheet, name) ? "saved" : "failed");
+        std::printf("%ls: %s\n", name.c_str(),
+                    saveWindow(sheet, folder + L"\\" + name + L".bmp") ? "saved" : "failed");
         if (i != 0) continue;
         // The first page's Edit Paper dialog, opened for the selected stock.
         HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -91,8 +54,9 @@ DWORD WINAPI driveSheet(void*) {
         if (HWND dialog = waitForDialog(sheet)) {
             settle();
             const std::wstring editName = L"edit-paper-" + tag;
-            std::printf("%ls: %s\n", editName.c_str(),
-                        saveWindow(dialog, editName) ? "saved" : "failed");
+            std::printf(
+                "%ls: %s\n", editName.c_str(),
+                saveWindow(dialog, folder + L"\\" + editName + L".bmp") ? "saved" : "failed");
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             settle();
         }
@@ -104,20 +68,11 @@ DWORD WINAPI driveSheet(void*) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: page_sheet_shots <output folder> <name tag>\n");
-        return 2;
-    }
+    if (const int status =
+            startSheetProgram(argc, 2, "page_sheet_shots <output folder> <name tag>"))
+        return status;
     folder = argv[1];
     tag = argv[2];
-    if (builtUiDll().empty()) {
-        std::fprintf(stderr, "the interface library is not part of this build\n");
-        return 2;
-    }
-    if (const std::string failure = installAnswerDriver(); !failure.empty()) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        return 1;
-    }
     std::wstring name = wide(kAnswerPrinter);
     HANDLE printer = nullptr;
     if (!OpenPrinterW(name.data(), &printer, nullptr)) {

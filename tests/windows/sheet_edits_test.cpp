@@ -203,19 +203,10 @@ bool writePrinterData(HANDLE printer, const wchar_t* name) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: sheet_edits_test <edits table> <output folder>\n");
-        return 2;
-    }
+    if (const int status =
+            startSheetProgram(argc, 2, "sheet_edits_test <edits table> <output folder>"))
+        return status;
     folder = argv[2];
-    if (builtUiDll().empty()) {
-        std::fprintf(stderr, "the interface library is not part of this build\n");
-        return 2;
-    }
-    if (const std::string failure = installAnswerDriver(); !failure.empty()) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        return 1;
-    }
     std::wstring name(std::begin(kAnswerPrinter), std::end(kAnswerPrinter) - 1);
     HANDLE printer = nullptr;
     if (!OpenPrinterW(name.data(), &printer, nullptr)) {

@@ -22,4 +22,12 @@ HWND waitForSheet();
 // Time for posted messages, timers and drawing to be done.
 void settle(DWORD milliseconds = 1500);
 
+// Checks that the program has its `arguments` and that the build has the interface library,
+// then installs the driver. The program's exit status when it cannot go on (after saying why on
+// standard error), else 0.
+int startSheetProgram(int argc, int arguments, const char* usage);
+
+// Saves the screen area of `window` as a 24-bit BMP file.
+bool saveWindow(HWND window, const std::wstring& path);
+
 }  // namespace vem::test
