@@ -46,3 +46,13 @@ endif()
 if(VEM_BUILD_BENCH AND NOT WIN32)
     find_package(benchmark REQUIRED)
 endif()
+
+# The short-lived Linux programs of a print job carry their own C++ runtime: loading
+# libstdc++.so and binding its symbols took about 2 ms of every job's start, a tenth of a short
+# receipt. The rendering library hides the copy behind its export list. Sanitizer builds keep the
+# shared runtime the sanitizers expect.
+function(vem_own_cxx_runtime target)
+    if(NOT WIN32 AND NOT VEM_SANITIZE AND NOT VEM_BUILD_FUZZ)
+        target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
+endfunction()
