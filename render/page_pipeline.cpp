@@ -85,10 +85,6 @@ ProcessedPage processPage(DeviceContext& dc, const PageSurface& surface) {
             stageFailed(StageCode::InvalidInput, "processPage", "surface smaller than its size"),
             {}};
     }
-    auto grey = makeRaster(surface.width, surface.height, 255);
-    if (!grey)
-        return {stageFailed(StageCode::NoMemory, "processPage", "no memory for the grey page"), {}};
-
     ProcessState& process = processState();
     const int32_t pageNumber = process.nextPageCounter();
     const bool diagnostics = wantsDiagnostics(dc);
@@ -99,7 +95,16 @@ ProcessedPage processPage(DeviceContext& dc, const PageSurface& surface) {
     const COLORADJUSTMENT& ca = dc.settings.priv.colorAdjustment;
     adjustContrast(surface.bits, pixels, ca.caContrast);
     adjustBrightness(surface.bits, pixels, ca.caBrightness);
-    if (Status s = toGrey(surface, *grey); !s) return {s, {}};
+    // The grey page takes the surface's place; the next page starts from a whitened surface.
+    auto grey = greyOverSurface(surface);
+    if (!grey) {
+        grey = makeRaster(surface.width, surface.height, 255);
+        if (!grey) {
+            return {stageFailed(StageCode::NoMemory, "processPage", "no memory for the grey page"),
+                    {}};
+        }
+        if (Status s = toGrey(surface, *grey); !s) return {s, {}};
+    }
 
     PageRaster raster = std::move(*grey);
     if (Status s = halftoneStage(dc, raster); !s) return {s, {}};

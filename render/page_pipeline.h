@@ -19,7 +19,9 @@ struct ProcessedPage {
 // Runs every stage on the surface, in their fixed order: grey and adjustments, watermark or
 // scaling and halftoning and reduction, mirror, turns, negative, placement, paper saving,
 // packing. Only the grey raster and the halftoning result are essential; a later stage that
-// cannot get memory is left out and the page goes on without it.
+// cannot get memory is left out and the page goes on without it. The surface's bytes are used
+// up: the grey page is written over them, and the packed page may still be held in them, so it
+// must not outlive the surface.
 ProcessedPage processPage(DeviceContext& dc, const PageSurface& surface);
 
 // The commands of a job phase in the job's language; a language the driver does not speak only

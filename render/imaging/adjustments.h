@@ -23,6 +23,12 @@ void adjustBrightness(uint8_t* pixels, std::size_t count, int brightness);
 // shorter than 3 x width bytes.
 Status toGrey(const PageSurface& surface, PageRaster& grey);
 
+// The same grey page written over the surface's own bytes, row y at y x stride: a page-sized
+// buffer less, and the grey page is made where the surface already sits in memory. The raster
+// borrows the bytes, so it must not outlive the surface. Nothing, with the surface untouched,
+// when its rows are shorter than the raster's.
+std::optional<PageRaster> greyOverSurface(const PageSurface& surface);
+
 // Mirror in place. Portrait pages (dmOrientation 1) reverse the pixels of every row, the filler
 // staying where it is; any other orientation exchanges whole rows top to bottom.
 void mirrorPage(PageRaster& raster, int dmOrientation);

@@ -17,7 +17,7 @@ struct PackedPage {
     int32_t widthDots = 0;    // the raster's width; the packed rows may hold filler dots after it
     int32_t bytesPerRow = 0;  // raster stride / 8, rounded down
     std::size_t totalBytes = 0;
-    std::unique_ptr<uint8_t[]> buffer;  // the raster's own buffer, packed in place
+    PixelBuffer buffer;  // the raster's buffer, packed in place
 
     std::span<uint8_t> bytes() { return {buffer.get(), totalBytes}; }
     std::span<const uint8_t> bytes() const { return {buffer.get(), totalBytes}; }

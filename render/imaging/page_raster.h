@@ -13,11 +13,24 @@ namespace vem {
 // 80 mm printer at twice 203 dpi and 16000 rows needs 18 MB; an A4 page at 600 dpi 35 MB.
 inline constexpr std::size_t kMaxRasterBytes = std::size_t(1) << 30;
 
+// Frees a raster's bytes, unless the raster only borrows them from a buffer that outlives it
+// (the page surface the grey page is written over).
+struct PixelRelease {
+    bool owned = true;
+    PixelRelease() = default;
+    explicit PixelRelease(bool owns) : owned(owns) {}
+    PixelRelease(std::default_delete<uint8_t[]>) {}  // bytes from new[] are the raster's own
+    void operator()(uint8_t* bytes) const {
+        if (owned) delete[] bytes;
+    }
+};
+using PixelBuffer = std::unique_ptr<uint8_t[], PixelRelease>;
+
 struct PageRaster {
     int32_t width = 0;
     int32_t height = 0;
     int32_t stride = 0;  // width rounded up to a multiple of 4; the bytes past width are filler
-    std::unique_ptr<uint8_t[]> pixels;
+    PixelBuffer pixels;
 
     uint8_t* row(int32_t y) { return pixels.get() + static_cast<std::size_t>(y) * stride; }
     const uint8_t* row(int32_t y) const {

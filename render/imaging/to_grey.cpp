@@ -1,5 +1,6 @@
 // Grey conversion of the 24-bit surface: g = (15 blue + 75 green + 38 red) / 128.
 #include <cstring>
+#include <vector>
 
 #include "render/imaging/adjustments.h"
 
@@ -31,6 +32,30 @@ Status toGrey(const PageSurface& surface, PageRaster& grey) {
         std::memset(out + surface.width, 255, grey.stride - grey.width);
     }
     return stageDone(kStage);
+}
+
+std::optional<PageRaster> greyOverSurface(const PageSurface& surface) {
+    const std::size_t distance = surface.rowDistance();
+    const auto stride = rasterStride(surface.width);
+    if (!surface.bits || surface.width <= 0 || surface.height <= 0 || !stride ||
+        distance < 3 * static_cast<std::size_t>(surface.width) ||
+        static_cast<std::size_t>(*stride) > distance) {
+        return std::nullopt;
+    }
+    // Grey row y ends at (y + 1) x stride, never past the start of surface row y + 1, so it only
+    // covers surface rows already read. Each row is made aside first, since its start overlaps
+    // the surface row it is made from.
+    std::vector<uint8_t> row(static_cast<std::size_t>(*stride), 255);
+    for (int32_t y = 0; y < surface.height; ++y) {
+        greyRow(surface.bits + y * distance, row.data(), surface.width);
+        std::memcpy(surface.bits + static_cast<std::size_t>(y) * *stride, row.data(), row.size());
+    }
+    PageRaster grey;
+    grey.width = surface.width;
+    grey.height = surface.height;
+    grey.stride = *stride;
+    grey.pixels = PixelBuffer(surface.bits, PixelRelease(false));
+    return grey;
 }
 
 }  // namespace vem

@@ -241,8 +241,9 @@ TEST(PagePipeline, AWatermarkThatCannotBeMadePrintsThePageWithoutIt) {
     ASSERT_EQ(grey96.pages.size(), 1u);
     expectOnlyTheSmallBox(grey96.pages[0]);
 
-    // The grey page gets its buffer, the watermark's canvas none: the page prints unmarked.
-    ScopedRasterLimit limit(16, 1);
+    // The grey page is made over the surface, the watermark's canvas gets no memory: the page
+    // prints unmarked.
+    ScopedRasterLimit limit(16);
     const auto grey = fixture.printDocument(*dc, 1601, {blackBox(16, 3, 8, 2)});
     ASSERT_EQ(grey.pagesSent, std::vector<bool>{true});
     EXPECT_TRUE(grey.ended);

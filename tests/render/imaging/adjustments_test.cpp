@@ -111,6 +111,30 @@ TEST(ToGrey, RefusesMismatchedSizesAndShortRows) {
     EXPECT_TRUE(toGrey({nullptr, 0, 0, 0}, *empty));
 }
 
+TEST(ToGrey, OverTheSurfaceGivesTheSamePageInTheSurfacesBytes) {
+    // Rows of 5 pixels at a distance of 16 bytes, as the engine aligns them; the grey rows are 8.
+    std::vector<uint8_t> bits(16 * 7);
+    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = uint8_t(i * 37 + (i >> 3));
+    const std::vector<uint8_t> original = bits;
+    auto expected = makeRaster(5, 7, 0);
+    ASSERT_TRUE(expected);
+    ASSERT_TRUE(toGrey({bits.data(), bits.size(), 5, 7}, *expected));
+
+    auto grey = greyOverSurface({bits.data(), bits.size(), 5, 7});
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->pixels.get(), bits.data());
+    EXPECT_EQ(grey->stride, 8);
+    EXPECT_EQ(pixelsOf(*grey), pixelsOf(*expected));
+    EXPECT_EQ(test::fillerOf(*grey), test::fillerOf(*expected));
+    grey.reset();  // borrowed: the surface's bytes are not freed
+    EXPECT_EQ(bits.size(), 16u * 7);
+
+    // Rows of one pixel packed at 3 bytes have no room for a grey row of 4.
+    bits = original;
+    EXPECT_FALSE(greyOverSurface({bits.data(), 3 * 7, 1, 7}));
+    EXPECT_EQ(bits, original);
+}
+
 TEST(MirrorPage, PortraitReversesPixelsAndKeepsFiller) {
     auto r = rasterOf({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}, 200);
     r.row(0)[5] = 11;  // filler bytes that must not move
