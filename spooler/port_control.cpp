@@ -11,23 +11,11 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/host/descriptor.h"
+
 namespace vem::platform::host {
 
 namespace {
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 int connectTo(const PortTarget& target) {
     addrinfo hints{};

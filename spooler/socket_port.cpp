@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <memory>
 
+#include "platform/host/descriptor.h"
 #include "spooler/port_io.h"
 
 namespace vem::platform::host {
@@ -20,39 +20,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kAckPollMs = 10;
 
-class Socket {
-  public:
-    explicit Socket(int fd) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 // Connects to one address; the error number on failure (ETIMEDOUT when it took too long).
-int connectTo(const addrinfo& address, int timeoutMs, std::unique_ptr<Socket>& out) {
-    auto s = std::make_unique<Socket>(::socket(address.ai_family,
-                                               address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                               address.ai_protocol));
-    if (s->fd() < 0) return errno;
-    if (::connect(s->fd(), address.ai_addr, address.ai_addrlen) != 0) {
+int connectTo(const addrinfo& address, int timeoutMs, Descriptor& out) {
+    Descriptor s(::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                          address.ai_protocol));
+    if (!s.isOpen()) return errno;
+    if (::connect(s.get(), address.ai_addr, address.ai_addrlen) != 0) {
         if (errno != EINPROGRESS) return errno;
-        if (!waitWritable(s->fd(), timeoutMs)) return ETIMEDOUT;
+        if (!waitWritable(s.get(), timeoutMs)) return ETIMEDOUT;
         int error = 0;
         socklen_t size = sizeof error;
-        if (::getsockopt(s->fd(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
+        if (::getsockopt(s.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
         if (error != 0) return error;
     }
     out = std::move(s);
     return 0;
 }
 
-Status connectTarget(const PortTarget& target, int timeoutMs, std::unique_ptr<Socket>& out) {
+Status connectTarget(const PortTarget& target, int timeoutMs, Descriptor& out) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -64,10 +49,10 @@ Status connectTarget(const PortTarget& target, int timeoutMs, std::unique_ptr<So
                                "" + target.text + ": cannot find the host: " + ::gai_strerror(rc));
     }
     int error = 0;
-    for (const addrinfo* a = found; a && !out; a = a->ai_next)
+    for (const addrinfo* a = found; a && !out.isOpen(); a = a->ai_next)
         error = connectTo(*a, timeoutMs, out);
     ::freeaddrinfo(found);
-    if (out) return {};
+    if (out.isOpen()) return {};
     if (deliveriesCancelled()) return cancelledFailure(target.text);
     if (error == ETIMEDOUT) {
         return Status::failure(
@@ -129,13 +114,13 @@ Status finish(int fd, const PortTarget& target, int timeoutMs) {
 
 Status deliverToSocket(const std::filesystem::path& spool, const PortTarget& target) {
     const int timeoutMs = portTimeoutMs();
-    std::unique_ptr<Socket> socket;
+    Descriptor socket;
     if (Status s = connectTarget(target, timeoutMs, socket); !s.ok()) return s;
-    if (Status s = pumpSpool(spool, socket->fd(), Endpoint::Socket, target.text, timeoutMs);
+    if (Status s = pumpSpool(spool, socket.get(), Endpoint::Socket, target.text, timeoutMs);
         !s.ok()) {
         return s;
     }
-    return finish(socket->fd(), target, timeoutMs);
+    return finish(socket.get(), target, timeoutMs);
 }
 
 }  // namespace vem::platform::host

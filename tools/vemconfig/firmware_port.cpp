@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/host/descriptor.h"
 #include "platform/text.h"
 #include "spooler/port_control.h"
 
@@ -14,22 +15,9 @@ namespace vem::config {
 
 namespace {
 
+using platform::host::Descriptor;
 using platform::host::PortKind;
 using platform::host::PortTarget;
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 bool writeAll(int fd, const uint8_t* data, std::size_t size, std::size_t* written) {
     *written = 0;
