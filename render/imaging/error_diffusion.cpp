@@ -82,16 +82,15 @@ inline void spread(int16_t* const* rows, int x, int error, std::index_sequence<I
      ...);
 }
 
-// Working rows: slot (step % kSlots) holds the row processed at that step, with its margins.
-template <typename K>
+// Working rows: slot (step % slots) holds the row processed at that step, with its margins.
 class RowRing {
   public:
-    static constexpr int kSlots = K::kRows + 1;
+    RowRing(int32_t width, int slots)
+        : span_(static_cast<std::size_t>(width) + 2 * kMargin),
+          slots_(slots),
+          cells_(span_ * static_cast<std::size_t>(slots)) {}
 
-    explicit RowRing(int32_t width)
-        : span_(static_cast<std::size_t>(width) + 2 * kMargin), cells_(span_ * kSlots) {}
-
-    int16_t* slot(int32_t step) { return cells_.data() + (step % kSlots) * span_ + kMargin; }
+    int16_t* slot(int32_t step) { return cells_.data() + (step % slots_) * span_ + kMargin; }
 
     void load(int32_t step, const uint8_t* grey, int32_t width) {
         int16_t* row = slot(step);
@@ -100,6 +99,7 @@ class RowRing {
 
   private:
     std::size_t span_;
+    int slots_;
     std::vector<int16_t> cells_;
 };
 
@@ -125,36 +125,88 @@ constexpr auto kFloydSteinbergShares = [] {
 // One row of Floyd-Steinberg with the four cells the kernel touches in registers: the value
 // carried to the right and the three cells of the next row, which the pixels x - 1, x and x + 1
 // all add to before the leftmost is stored. The shares come from a table, which keeps the chain
-// from one pixel to the next short. A run of pure black or white spreads no error: it is copied
-// as it is, which is most of a receipt; on a photograph the run test almost never holds and
-// costs one well-predicted branch. The sums and clamps are those of the tap-by-tap loop, in the
+// from one pixel to the next short. The sums and clamps are those of the tap-by-tap loop, in the
 // same order.
-void diffuseFloydSteinbergRow(const int16_t* cur, int16_t* next, uint8_t* out, int32_t width) {
-    int carry = cur[0];
-    int left = next[-1], centre = next[0];
-    for (int32_t x = 0; x < width;) {
-        if (carry == 0 || carry == 255) {
-            next[x - 1] = static_cast<int16_t>(left);
-            next[x] = static_cast<int16_t>(centre);
-            do {
-                out[x] = static_cast<uint8_t>(carry);
-                if (++x == width) return;
-                carry = cur[x];
-            } while (carry == 0 || carry == 255);
-            left = next[x - 1];
-            centre = next[x];
-        }
-        const FloydSteinbergShares& share = kFloydSteinbergShares[carry];
-        out[x] = carry > 128 ? 255 : 0;
-        carry = clampValue(cur[x + 1] + share.right);
-        const int right = clampValue(next[x + 1] + share.belowRight);
-        next[x - 1] = static_cast<int16_t>(clampValue(left + share.belowLeft));
-        left = clampValue(centre + share.below);
-        centre = right;
-        ++x;
+class FloydSteinbergRow {
+  public:
+    FloydSteinbergRow(const int16_t* cur, int16_t* next, uint8_t* out)
+        : cur_(cur), next_(next), out_(out), carry_(cur[0]), left_(next[-1]), centre_(next[0]) {}
+
+    void step(int32_t x) {
+        const FloydSteinbergShares& share = kFloydSteinbergShares[carry_];
+        out_[x] = carry_ > 128 ? 255 : 0;
+        carry_ = clampValue(cur_[x + 1] + share.right);
+        const int right = clampValue(next_[x + 1] + share.belowRight);
+        next_[x - 1] = static_cast<int16_t>(clampValue(left_ + share.belowLeft));
+        left_ = clampValue(centre_ + share.below);
+        centre_ = right;
     }
-    next[width - 1] = static_cast<int16_t>(left);
-    next[width] = static_cast<int16_t>(centre);
+
+    // Steps over a run of pure black or white from x, which spreads no error: copied as it is.
+    // Returns the end of the run.
+    int32_t skipRun(int32_t x, int32_t width) {
+        if (carry_ != 0 && carry_ != 255) return x;
+        next_[x - 1] = static_cast<int16_t>(left_);
+        next_[x] = static_cast<int16_t>(centre_);
+        do {
+            out_[x] = static_cast<uint8_t>(carry_);
+            if (++x == width) return x;
+            carry_ = cur_[x];
+        } while (carry_ == 0 || carry_ == 255);
+        left_ = next_[x - 1];
+        centre_ = next_[x];
+        return x;
+    }
+
+    // Stores the cells still held after the row's last pixel.
+    void finish(int32_t width) {
+        next_[width - 1] = static_cast<int16_t>(left_);
+        next_[width] = static_cast<int16_t>(centre_);
+    }
+
+  private:
+    const int16_t* cur_;
+    int16_t* next_;
+    uint8_t* out_;
+    int carry_, left_, centre_;
+};
+
+// A row with the run shortcut, which is most of a receipt.
+void diffuseFloydSteinbergRow(const int16_t* cur, int16_t* next, uint8_t* out, int32_t width) {
+    FloydSteinbergRow row(cur, next, out);
+    for (int32_t x = 0; x < width; ++x) {
+        x = row.skipRun(x, width);
+        if (x == width) return;
+        row.step(x);
+    }
+    row.finish(width);
+}
+
+// Two rows at once, the upper one two pixels behind: pixel x of the upper row reads cells x and
+// x + 1 of the row between, and the lower row stores cell x + 1 when it steps on x + 2. The two
+// chains from pixel to pixel are independent, so the processor runs them side by side, which
+// pays on photographs, where almost no pixel is pure black or white.
+constexpr int32_t kUpperRowLag = 2;
+
+void diffuseFloydSteinbergRowPair(const int16_t* cur, int16_t* middle, int16_t* next,
+                                  uint8_t* lowerOut, uint8_t* upperOut, int32_t width) {
+    FloydSteinbergRow lower(cur, middle, lowerOut);
+    for (int32_t x = 0; x < kUpperRowLag; ++x) lower.step(x);
+    FloydSteinbergRow upper(middle, next, upperOut);
+    for (int32_t x = kUpperRowLag; x < width; ++x) {
+        lower.step(x);
+        upper.step(x - kUpperRowLag);
+    }
+    lower.finish(width);
+    for (int32_t x = width - kUpperRowLag; x < width; ++x) upper.step(x);
+    upper.finish(width);
+}
+
+// Whether most of a row is pure black or white, where the run shortcut beats the row pairs.
+bool mostlyPure(const int16_t* row, int32_t width) {
+    int32_t pure = 0;
+    for (int32_t x = 0; x < width; ++x) pure += (row[x] == 0) | (row[x] == 255);
+    return 2 * pure > width;
 }
 
 template <typename K>
@@ -170,25 +222,50 @@ void diffuseRow(int16_t* const* rows, uint8_t* out, int32_t width) {
     }
 }
 
+// Floyd-Steinberg over three working rows, taking rows one at a time or two at a time.
+void diffuseFloydSteinberg(PageRaster& raster) {
+    const int32_t w = raster.width;
+    const int32_t h = raster.height;
+    RowRing ring(w, 3);
+    // Step i processes page row h - 1 - i; a row is loaded before anything is added to it, into
+    // the slot of a row already done.
+    int32_t loaded = 0;
+    const auto loadUpTo = [&](int32_t step) {
+        for (; loaded <= step && loaded < h; ++loaded) {
+            ring.load(loaded, raster.row(h - 1 - loaded), w);
+        }
+    };
+    for (int32_t s = 0; s < h;) {
+        loadUpTo(s + 1);
+        int16_t* cur = ring.slot(s);
+        if (s + 1 < h && w > kUpperRowLag && !mostlyPure(cur, w)) {
+            loadUpTo(s + 2);
+            diffuseFloydSteinbergRowPair(cur, ring.slot(s + 1), ring.slot(s + 2),
+                                         raster.row(h - 1 - s), raster.row(h - 2 - s), w);
+            s += 2;
+        } else {
+            diffuseFloydSteinbergRow(cur, ring.slot(s + 1), raster.row(h - 1 - s), w);
+            s += 1;
+        }
+    }
+}
+
 template <typename K>
 void diffuse(PageRaster& raster) {
     const int32_t w = raster.width;
     const int32_t h = raster.height;
-    RowRing<K> ring(w);
+    constexpr int kSlots = K::kRows + 1;
+    RowRing ring(w, kSlots);
     // Step s processes page row h - 1 - s.
-    for (int32_t s = 0; s < std::min<int32_t>(RowRing<K>::kSlots, h); ++s) {
+    for (int32_t s = 0; s < std::min<int32_t>(kSlots, h); ++s) {
         ring.load(s, raster.row(h - 1 - s), w);
     }
     for (int32_t s = 0; s < h; ++s) {
-        int16_t* rows[RowRing<K>::kSlots];
-        for (int d = 0; d < RowRing<K>::kSlots; ++d) rows[d] = ring.slot(s + d);
+        int16_t* rows[kSlots];
+        for (int d = 0; d < kSlots; ++d) rows[d] = ring.slot(s + d);
         uint8_t* out = raster.row(h - 1 - s);
-        if constexpr (std::is_same_v<K, FloydSteinberg>) {
-            diffuseFloydSteinbergRow(rows[0], rows[1], out, w);
-        } else {
-            diffuseRow<K>(rows, out, w);
-        }
-        const int32_t next = s + RowRing<K>::kSlots;
+        diffuseRow<K>(rows, out, w);
+        const int32_t next = s + kSlots;
         if (next < h) ring.load(next, raster.row(h - 1 - next), w);
     }
 }
@@ -216,7 +293,7 @@ Status diffuseError(PageRaster& raster, Halftone method) {
                 diffuse<StevensonArce>(raster);
                 break;
             default:
-                diffuse<FloydSteinberg>(raster);
+                diffuseFloydSteinberg(raster);
                 break;
         }
     } catch (const std::bad_alloc&) {
