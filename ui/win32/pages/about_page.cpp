@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "ui/page_table.h"
+#include "ui/ui_strings.h"
 #include "ui/win32/pages/page_controls.h"
 
 namespace vem {
@@ -26,7 +27,7 @@ INT_PTR CALLBACK AboutPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         case WM_INITDIALOG:
             setControlText(dialog, 1000, u"Kalto Windows Driver 1.1");
             setControlText(dialog, 1001, u"2024.04.07.1");
-            setControlText(dialog, 1002, pageString(kNoticeText));
+            setControlText(dialog, 1002, loadUiString(kNoticeText));
             return TRUE;
         case WM_ERASEBKGND: {
             RECT area{};

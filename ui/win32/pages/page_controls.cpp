@@ -21,10 +21,6 @@ const wchar_t* wide(std::u16string_view text, std::u16string& buffer) {
 
 }  // namespace
 
-std::u16string pageString(uint32_t id) {
-    return loadUiString(id);
-}
-
 std::u16string withName(std::u16string_view format, std::u16string_view name) {
     std::u16string text(format);
     if (const auto at = text.find(u"%ws"); at != std::u16string::npos) text.replace(at, 3, name);
@@ -84,7 +80,7 @@ void setSpinRange(HWND dialog, int id, SpinRange range) {
 }
 
 void setUnitLabels(HWND dialog, MeasureUnit unit) {
-    const std::u16string name = pageString(text_id::kFirstUnitName + uint32_t(unit));
+    const std::u16string name = loadUiString(text_id::kFirstUnitName + uint32_t(unit));
     for (int id = 1106; id <= 1111; ++id) {
         if (GetDlgItem(dialog, id)) setControlText(dialog, id, name);
     }
@@ -113,8 +109,8 @@ void redrawControl(HWND dialog, int id) {
 }
 
 int showMessage(HWND owner, uint32_t textId, uint32_t captionId, UINT style) {
-    const std::u16string text = pageString(textId);
-    const std::u16string caption = captionId ? pageString(captionId) : std::u16string{};
+    const std::u16string text = loadUiString(textId);
+    const std::u16string caption = captionId ? loadUiString(captionId) : std::u16string{};
     return MessageBoxW(owner, reinterpret_cast<const wchar_t*>(text.c_str()),
                        captionId ? reinterpret_cast<const wchar_t*>(caption.c_str()) : nullptr,
                        style);

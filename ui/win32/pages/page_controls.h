@@ -56,8 +56,6 @@ void releasePageState(HWND dialog, State* state, HWND SheetContext::*slot) {
     delete state;
 }
 
-// The text of a string id in the user's language, from the library's string table.
-std::u16string pageString(uint32_t id);
 // `format` with its one "%ws" replaced by `name`.
 std::u16string withName(std::u16string_view format, std::u16string_view name);
 

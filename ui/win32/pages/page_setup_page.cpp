@@ -166,8 +166,8 @@ void refillStocks(HWND dialog, PageSetupState& s, std::u16string_view wanted) {
 
 int messageBox(HWND owner, uint32_t textId, std::u16string_view name, uint32_t captionId,
                UINT style) {
-    const std::u16string text = withName(pageString(textId), name);
-    const std::u16string caption = captionId ? pageString(captionId) : std::u16string{};
+    const std::u16string text = withName(loadUiString(textId), name);
+    const std::u16string caption = captionId ? loadUiString(captionId) : std::u16string{};
     return MessageBoxW(owner, reinterpret_cast<const wchar_t*>(text.c_str()),
                        captionId ? reinterpret_cast<const wchar_t*>(caption.c_str()) : nullptr,
                        style);

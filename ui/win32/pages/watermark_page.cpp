@@ -17,6 +17,7 @@
 #include "ui/preview/gdiplus_canvas.h"
 #include "ui/preview/picture_previews.h"
 #include "ui/sheet_context.h"
+#include "ui/ui_strings.h"
 #include "ui/win32/pages/page_controls.h"
 
 namespace vem {
@@ -110,7 +111,7 @@ void readControls(HWND dialog, WatermarkState& s) {
 
 // The file dialog for a BMP picture; the chosen path goes into the path box.
 void browse(HWND dialog) {
-    std::u16string description = pageString(kFilterText);
+    std::u16string description = loadUiString(kFilterText);
     if (description.empty()) description = u"Watermark image(*.bmp)";
     // Two texts, each with its terminating zero, and an empty one to end the list.
     std::wstring filter(description.begin(), description.end());
