@@ -4,6 +4,7 @@
 #include <span>
 
 #include "pictures/picture_readers.h"
+#include "platform/pixel_loops.h"
 
 namespace vem::pictures {
 
@@ -172,8 +173,8 @@ Status readPnm(std::span<const uint8_t> bytes, const ReadRequest& request,
     return readSamples(in, layout.kind, layout.maxValue, picture);
 }
 
-void convertBytes(const uint8_t* in, int channels, uint32_t count, PixelLayout layout,
-                  uint8_t* out) {
+VEM_PIXEL_LOOP void convertBytes(const uint8_t* in, int channels, uint32_t count,
+                                 PixelLayout layout, uint8_t* out) {
     if (channels == 1) {
         if (layout == PixelLayout::Grey) {
             std::memcpy(out, in, count);

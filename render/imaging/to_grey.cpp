@@ -2,13 +2,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/pixel_loops.h"
 #include "render/imaging/adjustments.h"
 
 namespace vem {
 
 namespace {
 
-void greyRow(const uint8_t* bgr, uint8_t* out, int32_t width) {
+VEM_PIXEL_LOOP void greyRow(const uint8_t* bgr, uint8_t* out, int32_t width) {
     for (int32_t x = 0; x < width; ++x, bgr += 3) {
         out[x] = static_cast<uint8_t>((15 * bgr[0] + 75 * bgr[1] + 38 * bgr[2]) >> 7);
     }
