@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,7 @@
 #include "printerapp/raster_picture.h"
 #include "printerapp/status_wait.h"
 #include "settings/devmode.h"
+#include "settings/field_info.h"
 #include "tools/vemprint/huge_pages.h"
 
 namespace {
@@ -46,27 +48,40 @@ using vem::printerapp::Language;
 // One driver for each model of the database, loaded before the framework asks for them.
 std::vector<DriverModel> gModels;
 
-// The driver's own choices as vendor attributes: the IPP name, the settings field it sets, and
-// the range offered.
+// The driver's own choices as vendor attributes: the IPP name and the settings field it sets.
+// The range offered is the field's own, the one vemprint's --set takes, so a value the printer
+// offers is never one the engine refuses.
 struct VendorOption {
     const char* ipp;
     const char* field;
-    int min, max;
 };
 
 constexpr std::array kVendorOptions = {
-    VendorOption{"dither-method", "ditherMethod", 0, 9},
-    VendorOption{"contrast", "caContrast", -100, 100},
-    VendorOption{"brightness", "caBrightness", -100, 100},
-    VendorOption{"cutter", "cutter", 0, 2},
-    VendorOption{"cash-drawer", "cashDrawer", 0, 6},
-    VendorOption{"buzzer", "alarm", 0, 4},
-    VendorOption{"top-logo", "topLogoId", 0, 9},
-    VendorOption{"bottom-logo", "bottomLogoId", 0, 9},
-    VendorOption{"paper-saving", "paperSaving", 0, 3},
-    VendorOption{"feed-before", "feedBeforeDistance", 0, 100},
-    VendorOption{"feed-after", "feedAfterDistance", 0, 100},
+    VendorOption{"dither-method", "ditherMethod"},
+    VendorOption{"contrast", "caContrast"},
+    VendorOption{"brightness", "caBrightness"},
+    VendorOption{"cutter", "cutter"},
+    VendorOption{"cash-drawer", "cashDrawer"},
+    VendorOption{"buzzer", "alarm"},
+    VendorOption{"top-logo", "topLogoId"},
+    VendorOption{"bottom-logo", "bottomLogoId"},
+    VendorOption{"paper-saving", "paperSaving"},
+    VendorOption{"feed-before", "feedBeforeDistance"},
+    VendorOption{"feed-after", "feedAfterDistance"},
 };
+
+// A vendor option's settings field; nothing for a field that is unknown or takes no range of
+// numbers (a text).
+const vem::FieldInfo* vendorField(const VendorOption& v) {
+    const vem::FieldInfo* info = vem::findFieldInfo(v.field);
+    return info && info->min < info->max ? info : nullptr;
+}
+
+// An IPP integer holds 32 bits; wider record ranges are offered as far as it reaches.
+int ippInteger(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
 
 // Switches of the record's option flags as vendor attributes: 1 sets the bit, 0 clears it.
 struct FlagOption {
@@ -485,7 +500,9 @@ bool driverCallback(pappl_system_t*, const char* driverName, const char*, const 
                       static_cast<int>(std::clamp<int64_t>(value, min, max)));
     };
     for (const VendorOption& v : kVendorOptions) {
-        addVendor(v.ipp, v.min, v.max, vem::printerapp::recordValue(model->defaults, v.field));
+        const vem::FieldInfo& info = *vendorField(v);  // every one checked at start
+        addVendor(v.ipp, ippInteger(info.min), ippInteger(info.max),
+                  vem::printerapp::recordValue(model->defaults, v.field));
     }
     for (const FlagOption& f : kFlagOptions) {
         addVendor(f.ipp, 0, 1, (model->defaults.priv.optionFlags & f.bit) ? 1 : 0);
@@ -550,6 +567,13 @@ pappl_system_t* systemCallback(int numOptions, cups_option_t* options, void*) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    for (const VendorOption& v : kVendorOptions) {
+        if (!vendorField(v)) {
+            std::fprintf(stderr, "%s: the option %s names no settings field with a range: %s\n",
+                         kName, v.ipp, v.field);
+            return 1;
+        }
+    }
     gPaths.data = dataFolder();
     gPaths.vemspool = envPath("VEM_PRINTERAPP_VEMSPOOL", VEM_PRINTERAPP_VEMSPOOL);
     gPaths.library = envPath("VEM_PRINTERAPP_LIBRARY", VEM_PRINTERAPP_LIBRARY);
