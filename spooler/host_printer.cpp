@@ -20,11 +20,6 @@ Status checkValueName(std::u16string_view name) {
         "the value name is longer than " + std::to_string(kMaxNameChars) + " characters");
 }
 
-struct StoredValue {
-    uint32_t type = kRegNone;
-    std::vector<uint8_t> bytes;
-};
-
 }  // namespace
 
 HostPrinter::HostPrinter(std::unique_ptr<Store> store, int64_t printerId)
@@ -46,10 +41,63 @@ bool HostPrinter::failed(Status status) {
     return false;
 }
 
+HostPrinter::SnapshotReads* HostPrinter::snapshotReads() {
+    const uint64_t snapshot = store_->snapshot();
+    if (snapshot == 0) return nullptr;
+    if (reads_.snapshot != snapshot) reads_ = SnapshotReads{snapshot, {}, {}, {}, {}};
+    return &reads_;
+}
+
+Status HostPrinter::readPrinter(std::optional<PrinterRecord>& record) {
+    SnapshotReads* reads = snapshotReads();
+    if (reads && reads->printer) {
+        record = *reads->printer;
+        return {};
+    }
+    Status s = findPrinter(*store_, printerId_, record);
+    if (s.ok() && reads) reads->printer = record;
+    return s;
+}
+
+Status HostPrinter::readDriver(std::u16string_view name, std::optional<DriverInfo>& driver) {
+    SnapshotReads* reads = snapshotReads();
+    if (reads && reads->driver && reads->driverName == name) {
+        driver = *reads->driver;
+        return {};
+    }
+    Status s = findDriver(*store_, name, driver);
+    if (s.ok() && reads) {
+        reads->driverName = name;
+        reads->driver = driver;
+    }
+    return s;
+}
+
+Status HostPrinter::readValue(const std::string& name, std::optional<StoredValue>& value) {
+    SnapshotReads* reads = snapshotReads();
+    // Names are compared without regard to ASCII case, as the store compares them.
+    std::string key = name;
+    for (char& c : key) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    if (reads) {
+        if (const auto kept = reads->values.find(key); kept != reads->values.end()) {
+            value = kept->second;
+            return {};
+        }
+    }
+    value.reset();
+    Status s =
+        store_->run("SELECT type, bytes FROM printer_data WHERE printer_id = ? AND name = ?",
+                    {printerId_, name}, [&](const Row& row) {
+                        value = StoredValue{static_cast<uint32_t>(row.integer(0)), row.blob(1)};
+                    });
+    if (s.ok() && reads) reads->values.emplace(std::move(key), value);
+    return s;
+}
+
 // A value or job that is not found may mean the printer itself was deleted since it was opened.
 uint32_t HostPrinter::missingPrinterOr(uint32_t code) {
     std::optional<PrinterRecord> record;
-    Status s = findPrinter(*store_, printerId_, record);
+    Status s = readPrinter(record);
     if (!s.ok()) return fail(std::move(s));
     if (!record)
         return fail(Status::failure(kErrorInvalidHandle, __func__, "printer", "it was deleted"));
@@ -61,12 +109,7 @@ uint32_t HostPrinter::getData(std::u16string_view valueName, uint32_t* type, voi
     if (Status s = checkValueName(valueName); !s.ok()) return fail(std::move(s));
     if (isControlValue(valueName)) return askPrinter(valueName, type, buffer, size, needed);
     std::optional<StoredValue> value;
-    Status s =
-        store_->run("SELECT type, bytes FROM printer_data WHERE printer_id = ? AND name = ?",
-                    {printerId_, toAnsi(valueName)}, [&](const Row& row) {
-                        value = StoredValue{static_cast<uint32_t>(row.integer(0)), row.blob(1)};
-                    });
-    if (!s.ok()) return fail(std::move(s));
+    if (Status s = readValue(toAnsi(valueName), value); !s.ok()) return fail(std::move(s));
     if (!value) return missingPrinterOr(kErrorFileNotFound);
     const auto bytes = static_cast<uint32_t>(value->bytes.size());
     if (type) *type = value->type;
@@ -133,7 +176,7 @@ uint32_t HostPrinter::deleteData(std::u16string_view valueName) {
 
 std::optional<PrinterInfo> HostPrinter::printerInfo() {
     std::optional<PrinterRecord> record;
-    Status s = findPrinter(*store_, printerId_, record);
+    Status s = readPrinter(record);
     if (!s.ok()) fail(std::move(s));
     if (!record) {
         if (s.ok())
@@ -147,7 +190,7 @@ std::optional<DriverInfo> HostPrinter::driverInfo() {
     const auto printer = printerInfo();
     if (!printer) return std::nullopt;
     std::optional<DriverInfo> driver;
-    Status s = findDriver(*store_, printer->driverName, driver);
+    Status s = readDriver(printer->driverName, driver);
     if (!s.ok()) fail(std::move(s));
     if (s.ok() && !driver) {
         fail(Status::failure(kErrorUnknownPrinterDriver, __func__, "printer",

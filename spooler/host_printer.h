@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "spooler/job_table.h"
+#include "spooler/printer_table.h"
 #include "spooler/store.h"
 
 namespace vem::platform::host {
@@ -66,10 +68,26 @@ class HostPrinter final : public Printer {
     // The outcome of the last call that failed, with its message; also set as the thread's
     // last error.
     const Status& lastFailure() const { return lastFailure_; }
+    // While the store's snapshot is open (Store::beginSnapshot), the printer's record, its
+    // driver's registration and its data values are read once and answered again from memory:
+    // under one snapshot they cannot change. The start of a job asks for them many times over.
     Store& store() { return *store_; }
     int64_t id() const { return printerId_; }
 
   private:
+    struct StoredValue {
+        uint32_t type = kRegNone;
+        std::vector<uint8_t> bytes;
+    };
+    // What was read under the snapshot numbered `snapshot`; nothing of it is kept past that.
+    struct SnapshotReads {
+        uint64_t snapshot = 0;
+        std::optional<std::optional<PrinterRecord>> printer;
+        std::u16string driverName;
+        std::optional<std::optional<DriverInfo>> driver;
+        std::map<std::string, std::optional<StoredValue>, std::less<>> values;
+    };
+
     struct Document {
         int64_t jobId = 0;
         File spool;
@@ -78,6 +96,12 @@ class HostPrinter final : public Printer {
         Status broken;  // the first spooling failure; the document is not delivered then
     };
 
+    // The snapshot's reads, emptied when the snapshot is not the one they were made under;
+    // nullptr outside a snapshot.
+    SnapshotReads* snapshotReads();
+    Status readPrinter(std::optional<PrinterRecord>& record);
+    Status readDriver(std::u16string_view name, std::optional<DriverInfo>& driver);
+    Status readValue(const std::string& name, std::optional<StoredValue>& value);
     uint32_t fail(Status status);
     bool failed(Status status);
     uint32_t missingPrinterOr(uint32_t code);
@@ -95,6 +119,7 @@ class HostPrinter final : public Printer {
     int64_t printerId_;
     std::optional<Document> document_;
     std::vector<uint8_t> documentSettings_;
+    SnapshotReads reads_;
     Status lastFailure_;
 };
 

@@ -22,6 +22,9 @@ constexpr int kSchemaVersion = 1;
 constexpr int kTransactionAttempts = 3;
 constexpr auto kRetryPause = std::chrono::milliseconds(20);
 constexpr long kMaxTimeoutMs = 3600000;
+// The statements a store keeps prepared: more than the print system's whole set, so only text
+// made up at run time (none so far) goes past it.
+constexpr std::size_t kMaxKeptStatements = 64;
 
 // Names are compared the Windows way, without regard to case (SQLite folds ASCII letters).
 constexpr const char* kSchema = R"sql(
@@ -226,6 +229,8 @@ std::unique_ptr<Store> Store::open(const fs::path& root, Status& status, StoreOp
 }
 
 Store::~Store() {
+    endSnapshot();
+    for (const CachedStatement& kept : statements_) sqlite3_finalize(kept.statement);
     sqlite3_close_v2(db_);
 }
 
@@ -286,21 +291,52 @@ Status Store::failure(std::string_view stage) const {
     }
 }
 
+sqlite3_stmt* Store::statementFor(std::string_view sql, bool& owned) {
+    owned = false;
+    for (const CachedStatement& kept : statements_) {
+        if (kept.sql != sql) continue;
+        if (!sqlite3_stmt_busy(kept.statement)) return kept.statement;
+        owned = true;
+        break;
+    }
+    owned = owned || statements_.size() >= kMaxKeptStatements;
+    // Parsing a statement costs more than running most of ours: the ones kept are parsed once.
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                           owned ? 0 : SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (!owned) statements_.push_back({std::string(sql), statement});
+    return statement;
+}
+
 Status Store::run(std::string_view sql, std::initializer_list<Param> params,
                   const std::function<void(const Row&)>& onRow) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
-        SQLITE_OK) {
-        return failure("cannot prepare a statement");
-    }
+    bool owned = false;
+    sqlite3_stmt* statement = statementFor(sql, owned);
+    if (!statement) return failure("cannot prepare a statement");
+    // However the statement ends (a row callback may throw), a kept one is reset so it holds no
+    // lock, and its bindings cleared so it keeps none of the caller's bytes.
+    struct Finish {
+        sqlite3_stmt* statement;
+        bool owned;
+        ~Finish() {
+            if (owned) {
+                sqlite3_finalize(statement);
+            } else {
+                sqlite3_reset(statement);
+                sqlite3_clear_bindings(statement);
+            }
+        }
+    } finish{statement, owned};
     bindAll(statement, params);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         if (onRow) onRow(Row(statement));
     }
-    Status s = rc == SQLITE_DONE ? Status{} : failure("statement failed");
-    sqlite3_finalize(statement);
-    return s;
+    return rc == SQLITE_DONE ? Status{} : failure("statement failed");
 }
 
 int64_t Store::changes() const {
@@ -311,6 +347,7 @@ int64_t Store::lastInsertId() const {
 }
 
 Status Store::transaction(const std::function<Status()>& body) {
+    endSnapshot();
     Status s;
     for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(kRetryPause);
@@ -325,6 +362,28 @@ Status Store::transaction(const std::function<Status()>& body) {
         if (s.code() != kErrorBusy) return s;
     }
     return s;
+}
+
+Status Store::beginSnapshot() {
+    if (snapshot() != 0) return {};
+    endSnapshot();
+    // Deferred: the read lock and the state seen are taken by the first read.
+    if (Status s = run("BEGIN", {}); !s.ok()) return s;
+    snapshotOpen_ = true;
+    ++snapshot_;
+    return {};
+}
+
+uint64_t Store::snapshot() const {
+    // A failed read may have ended the transaction under us; reads then stand alone again.
+    return snapshotOpen_ && !sqlite3_get_autocommit(db_) ? snapshot_ : 0;
+}
+
+void Store::endSnapshot() {
+    if (!snapshotOpen_) return;
+    snapshotOpen_ = false;
+    // Nothing was written: ending it only lets go of the read lock.
+    if (!sqlite3_get_autocommit(db_)) (void)run("ROLLBACK", {});
 }
 
 }  // namespace vem::platform::host

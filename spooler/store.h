@@ -98,17 +98,40 @@ class Store {
     int64_t lastInsertId() const;
 
     // Runs `body` in a write transaction and commits it when body succeeds; a failure rolls it
-    // back. A store kept busy by another process is retried a bounded number of times.
+    // back. A store kept busy by another process is retried a bounded number of times. A read
+    // snapshot still open is ended first.
     Status transaction(const std::function<Status()>& body);
 
+    // Reads from now on see one state of the store, taken at the first of them, and share one
+    // read lock instead of taking one each, until endSnapshot or the next write transaction.
+    // Writers of other processes go on meanwhile; the snapshot just does not see them.
+    Status beginSnapshot();
+    void endSnapshot();
+    // Nonzero while a snapshot is open: a number no earlier snapshot of this store had, so what
+    // was read under it may be kept until the number changes.
+    uint64_t snapshot() const;
+
   private:
+    struct CachedStatement {
+        std::string sql;
+        sqlite3_stmt* statement;
+    };
+
     Store(sqlite3* db, std::filesystem::path root) : db_(db), root_(std::move(root)) {}
     Status prepareSchema();
     Status chooseSynchronous();
     Status failure(std::string_view stage) const;
+    // The statement for `sql`, prepared at its first use and kept for the store's life; one of
+    // the caller's own (`owned`, to be finalized) when the kept one is running already (a
+    // statement run from another's row callback) or too many are kept. Nullptr when `sql`
+    // cannot be prepared.
+    sqlite3_stmt* statementFor(std::string_view sql, bool& owned);
 
     sqlite3* db_;
     std::filesystem::path root_;
+    std::vector<CachedStatement> statements_;
+    uint64_t snapshot_ = 0;
+    bool snapshotOpen_ = false;
 };
 
 }  // namespace vem::platform::host

@@ -81,6 +81,105 @@ TEST_F(StoreTest, ALockedStoreIsWaitedForABoundedTime) {
     unsetenv("VEM_STORE_TIMEOUT_MS");
 }
 
+// Another process's write to the store, as it would make it.
+void writeAside(const fs::path& database, const char* sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(other);
+}
+
+TEST_F(StoreTest, ASnapshotAnswersOneStateUntilItEndsOrThePrinterWrites) {
+    addPrinter(u"P", u"LPT1:");
+    auto printer = open(u"P");
+    const uint32_t one = 1, three = 3;
+    ASSERT_EQ(printer->setData(u"V", kRegDword, &one, 4), kErrorSuccess);
+    const auto others = [&](const char* sql) { writeAside(database(), sql); };
+
+    ASSERT_TRUE(printer->store().beginSnapshot().ok());
+    EXPECT_NE(printer->store().snapshot(), 0u);
+    EXPECT_EQ(readDword(*printer, u"V"), 1u);
+    EXPECT_FALSE(readDword(*printer, u"W"));
+    others(
+        "UPDATE printer_data SET bytes = x'02000000' WHERE name = 'V';"
+        "INSERT INTO printer_data SELECT id, 'W', 4, x'07000000' FROM printers;"
+        "UPDATE printers SET port = 'COM1';");
+    // Names as the store compares them, without regard to case.
+    EXPECT_EQ(readDword(*printer, u"v"), 1u);
+    EXPECT_FALSE(readDword(*printer, u"W"));
+    EXPECT_EQ(printer->printerInfo()->portName, u"LPT1:");
+
+    printer->store().endSnapshot();
+    EXPECT_EQ(printer->store().snapshot(), 0u);
+    EXPECT_EQ(readDword(*printer, u"V"), 2u);
+    EXPECT_EQ(readDword(*printer, u"W"), 7u);
+    EXPECT_EQ(printer->printerInfo()->portName, u"COM1");
+
+    // The printer's own write ends the snapshot: what it wrote is read back, not what was kept.
+    ASSERT_TRUE(printer->store().beginSnapshot().ok());
+    EXPECT_EQ(readDword(*printer, u"V"), 2u);
+    ASSERT_EQ(printer->setData(u"V", kRegDword, &three, 4), kErrorSuccess);
+    EXPECT_EQ(printer->store().snapshot(), 0u);
+    EXPECT_EQ(readDword(*printer, u"V"), 3u);
+    // The state is the one of the snapshot's first read.
+    ASSERT_TRUE(printer->store().beginSnapshot().ok());
+    EXPECT_EQ(readDword(*printer, u"V"), 3u);
+    others("DELETE FROM printer_data; DELETE FROM printers;");
+    EXPECT_EQ(readDword(*printer, u"V"), 3u);
+    printer->store().endSnapshot();
+    EXPECT_FALSE(readDword(*printer, u"V"));
+    EXPECT_EQ(printer->getData(u"V", nullptr, nullptr, 0, nullptr), kErrorInvalidHandle);
+}
+
+TEST_F(StoreTest, KeptStatementsHoldNoLockAndRunAgainAfterFailingOrInsideThemselves) {
+    addPrinter(u"P", u"LPT1:");
+    addPrinter(u"Q", u"LPT2:");
+    host::Status status;
+    auto store = host::Store::open(temp_.root(), status);
+    ASSERT_TRUE(store) << status.message();
+    constexpr const char* kNames = "SELECT name FROM printers ORDER BY id";
+    std::vector<std::string> pairs;
+    ASSERT_TRUE(store
+                    ->run(kNames, {},
+                          [&](const host::Row& outer) {
+                              const std::string first = outer.text(0);
+                              ASSERT_TRUE(store
+                                              ->run(kNames, {},
+                                                    [&](const host::Row& inner) {
+                                                        pairs.push_back(first + inner.text(0));
+                                                    })
+                                              .ok());
+                          })
+                    .ok());
+    EXPECT_EQ(pairs, (std::vector<std::string>{"PP", "PQ", "QP", "QQ"}));
+
+    constexpr const char* kAddPort = "INSERT INTO ports(name, target) VALUES(?, ?)";
+    const auto addPort = [&](std::string_view name) {
+        return store->transaction([&] {
+            return store->run(kAddPort, {name, std::string_view("/dev/null")});
+        });
+    };
+    ASSERT_TRUE(addPort("COM1").ok());
+    EXPECT_EQ(addPort("COM1").code(), kErrorInvalidParameter);
+    EXPECT_TRUE(addPort("COM2").ok());
+
+    // Statements that ran and the ones that failed keep no read open: another process can
+    // empty the log into the store.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &other), SQLITE_OK);
+    int busy = -1;
+    ASSERT_EQ(sqlite3_exec(
+                  other, "PRAGMA wal_checkpoint(TRUNCATE)",
+                  [](void* flag, int, char** values, char**) {
+                      *static_cast<int*>(flag) = std::atoi(values[0]);
+                      return 0;
+                  },
+                  &busy, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(busy, 0);
+    sqlite3_close(other);
+}
+
 // Writers replace "FORMS" with values whose every byte tells who wrote it and when; readers in
 // other processes must only ever see one whole value, and no writer's last value may be lost.
 constexpr int kWriters = 3;
