@@ -55,12 +55,20 @@ std::optional<std::vector<uint8_t>> readRecordFile(const std::string& path, std:
 std::vector<uint8_t> defaultRecord(platform::Printer& printer) {
     const auto info = printer.printerInfo();
     if (info && !info->devmode.empty()) return paddedRecord(info->devmode);
+    const auto data = LoadPrinterDeviceData(printer, nullptr);
+    return defaultRecord(printer, data ? &*data : nullptr);
+}
+
+std::vector<uint8_t> defaultRecord(platform::Printer& printer, const DeviceData* data) {
+    const auto info = printer.printerInfo();
+    if (info && !info->devmode.empty()) return paddedRecord(info->devmode);
     // What the interface library would give an application: the model's defaults. The bare
     // template would override them (its private part is valid), printing VML with no paper saving
     // on every printer.
     Devmode record = devmodeTemplate();
-    if (auto data = LoadPrinterDeviceData(printer, nullptr)) {
-        record = BuildInterfaceSettings(printer, *data, {});
+    if (data) {
+        DeviceData device = *data;  // building settings adjusts the description it is given
+        record = BuildInterfaceSettings(printer, device, {});
     }
     const auto* p = reinterpret_cast<const uint8_t*>(&record);
     return std::vector<uint8_t>(p, p + sizeof record);

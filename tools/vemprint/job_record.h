@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "settings/device_data.h"
 #include "settings/record_fields.h"
 
 namespace vem::print {
@@ -28,6 +29,8 @@ std::optional<std::vector<uint8_t>> readRecordFile(const std::string& path, std:
 // The printer's stored default record; when it has none, the default record of its model as the
 // interface library builds it (the template only when the device data cannot be read).
 std::vector<uint8_t> defaultRecord(platform::Printer& printer);
+// The same from the printer's device description read already (nullptr when it cannot be read).
+std::vector<uint8_t> defaultRecord(platform::Printer& printer, const DeviceData* data);
 
 // Applies the changes in order; false, with `error` set, at the first that does not fit.
 bool applyChanges(std::vector<uint8_t>& record, std::span<const FieldChange> changes,

@@ -41,18 +41,17 @@ int32_t currentPaperLength(platform::Printer& printer, const DeviceData& data) {
 
 }  // namespace
 
-int buildJobSettings(platform::Printer& printer, const PrintOptions& options, JobSettings& settings,
-                     std::string& error) {
+int buildJobSettings(platform::Printer& printer, const DeviceData* data,
+                     const PrintOptions& options, JobSettings& settings, std::string& error) {
     settings = JobSettings{};
     if (options.devmodeFile) {
         auto bytes = readRecordFile(*options.devmodeFile, error);
         if (!bytes) return kExitFailure;
         settings.record = std::move(*bytes);
     } else {
-        settings.record = defaultRecord(printer);
+        settings.record = defaultRecord(printer, data);
     }
     settings.notes = options.notes;
-    const auto data = LoadPrinterDeviceData(printer, nullptr);
     if (options.paper) {
         if (!data) {
             error = "--paper: the printer's device description cannot be read";
@@ -79,10 +78,11 @@ int buildJobSettings(platform::Printer& printer, const PrintOptions& options, Jo
     return applyChanges(settings.record, changes, error) ? kExitOk : kExitFailure;
 }
 
-std::optional<Devmode> driverSettings(platform::Printer& printer, std::span<const uint8_t> record) {
-    auto data = LoadPrinterDeviceData(printer, nullptr);
+std::optional<Devmode> driverSettings(platform::Printer& printer, const DeviceData* data,
+                                      std::span<const uint8_t> record) {
     if (!data) return std::nullopt;
-    return BuildDocumentSettings(printer, *data, printerDeviceName(printer), record);
+    DeviceData device = *data;  // building settings adjusts the description it is given
+    return BuildDocumentSettings(printer, device, printerDeviceName(printer), record);
 }
 
 std::string watermarkProblem(const Devmode& settings) {

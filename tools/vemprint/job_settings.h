@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "settings/device_data.h"
 #include "settings/devmode.h"
 #include "tools/vemprint/command_line.h"
 
@@ -21,15 +22,18 @@ struct JobSettings {
     std::vector<std::string> notes;  // how lengths were rounded, for the user
 };
 
+// `data` is the printer's device description, read once for the whole job (nullptr when it cannot
+// be read): reading it means parsing the model database.
+//
 // kExitOk with `settings` filled; kExitUsage, with `error` set, for a paper or a value the printer
 // does not take; kExitFailure for a record file that cannot be read.
-int buildJobSettings(platform::Printer& printer, const PrintOptions& options, JobSettings& settings,
-                     std::string& error);
+int buildJobSettings(platform::Printer& printer, const DeviceData* data,
+                     const PrintOptions& options, JobSettings& settings, std::string& error);
 
 // The settings the driver builds out of `record` for the printer at the start of a job (the same
-// construction the rendering library runs); nothing when the printer's device description cannot
-// be read.
-std::optional<Devmode> driverSettings(platform::Printer& printer, std::span<const uint8_t> record);
+// construction the rendering library runs); nothing without a device description.
+std::optional<Devmode> driverSettings(platform::Printer& printer, const DeviceData* data,
+                                      std::span<const uint8_t> record);
 
 // "the watermark FILE could not be read: REASON" when the settings print a watermark that cannot
 // be loaded; empty otherwise.

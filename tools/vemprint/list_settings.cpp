@@ -71,13 +71,17 @@ JobOutcome listSettings(const PrintOptions& options, const std::filesystem::path
     if (!status.ok()) return {kExitFailure, status.message(), {}};
     auto printer = platform::host::openHostPrinter(root, name, status);
     if (!printer) return {kExitFailure, status.message(), {}};
+    if (status = printer->store().beginSnapshot(); !status.ok()) {
+        return {kExitFailure, status.message(), {}};
+    }
+    const auto data = LoadPrinterDeviceData(*printer, nullptr);
+    const DeviceData* device = data ? &*data : nullptr;
     JobSettings job;
     std::string error;
-    if (int s = buildJobSettings(*printer, options, job, error); s != kExitOk) {
+    if (int s = buildJobSettings(*printer, device, options, job, error); s != kExitOk) {
         return {s, error, {}};
     }
-    auto data = LoadPrinterDeviceData(*printer, nullptr);
-    const auto settings = driverSettings(*printer, job.record);
+    const auto settings = driverSettings(*printer, device, job.record);
     if (!data || !settings) {
         return {
             kExitFailure, "the device description of " + options.printer + " cannot be read", {}};

@@ -60,23 +60,35 @@ bool mayTurnForPages(const PrintOptions& options) {
            });
 }
 
-PaperLayout paperLayout(platform::Printer& printer, std::span<const uint8_t> record,
-                        std::u16string_view deviceName) {
-    auto data = LoadPrinterDeviceData(printer, nullptr);
+PaperLayout paperLayout(platform::Printer& printer, const DeviceData* data,
+                        std::span<const uint8_t> record, std::u16string_view deviceName) {
     if (!data) return {};
-    const Devmode doc = BuildDocumentSettings(printer, *data, deviceName, record);
-    return {isContinuous(printer, *data), isLandscape(doc)};
+    // Building settings adjusts the description it is given (limits, language): a copy of its
+    // own, as the driver builds them from a description of its own.
+    DeviceData device = *data;
+    const Devmode doc = BuildDocumentSettings(printer, device, deviceName, record);
+    return {isContinuous(printer, device), isLandscape(doc)};
 }
 
 LengthRequest requestPaperLength(platform::Printer& printer, std::vector<uint8_t>& record,
                                  std::u16string_view deviceName, std::span<const PageExtent> pages,
                                  Fit fit, bool turnLandscapePdf) {
+    const auto data = LoadPrinterDeviceData(printer, nullptr);
+    return requestPaperLength(printer, data ? &*data : nullptr, record, deviceName, pages, fit,
+                              turnLandscapePdf);
+}
+
+LengthRequest requestPaperLength(platform::Printer& printer, const DeviceData* data,
+                                 std::vector<uint8_t>& record, std::u16string_view deviceName,
+                                 std::span<const PageExtent> pages, Fit fit,
+                                 bool turnLandscapePdf) {
     LengthRequest request;
-    auto data = LoadPrinterDeviceData(printer, nullptr);
     if (!data || pages.empty()) return request;
     PaperGeometry paper;
-    const Devmode doc = BuildDocumentSettings(printer, *data, deviceName, record, &paper);
-    request.layout = {isContinuous(printer, *data), isLandscape(doc)};
+    DeviceData copy = *data;  // adjusted by the settings built from it, as in paperLayout
+    data = &copy;
+    const Devmode doc = BuildDocumentSettings(printer, copy, deviceName, record, &paper);
+    request.layout = {isContinuous(printer, copy), isLandscape(doc)};
     if (!request.layout.continuous) return request;
     if (!request.layout.landscape && turnLandscapePdf &&
         std::all_of(pages.begin(), pages.end(), landscapePdf) &&

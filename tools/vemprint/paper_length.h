@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "settings/device_data.h"
 #include "tools/vemprint/command_line.h"
 #include "tools/vemprint/page_source.h"
 
@@ -35,6 +36,11 @@ struct LengthRequest {
 LengthRequest requestPaperLength(platform::Printer& printer, std::vector<uint8_t>& record,
                                  std::u16string_view deviceName, std::span<const PageExtent> pages,
                                  Fit fit, bool turnLandscapePdf = false);
+// The same with the printer's device description read already (nullptr when it cannot be read).
+LengthRequest requestPaperLength(platform::Printer& printer, const DeviceData* data,
+                                 std::vector<uint8_t>& record, std::u16string_view deviceName,
+                                 std::span<const PageExtent> pages, Fit fit,
+                                 bool turnLandscapePdf = false);
 
 // Whether the job may be turned for its pages: the user neither set dmOrientation nor gave a
 // record file of an application's settings.
@@ -42,9 +48,9 @@ bool mayTurnForPages(const PrintOptions& options);
 
 // The paper of the settings the driver will build out of `record`: continuous or of a fixed
 // length, portrait or landscape. Portrait paper of a fixed length when the printer's device
-// description cannot be read.
-PaperLayout paperLayout(platform::Printer& printer, std::span<const uint8_t> record,
-                        std::u16string_view deviceName);
+// description cannot be read (`data` nullptr).
+PaperLayout paperLayout(platform::Printer& printer, const DeviceData* data,
+                        std::span<const uint8_t> record, std::u16string_view deviceName);
 
 // The paper length in 0.1 mm whose printable part holds `rows` rows at `dpi` once the device's top
 // and bottom margins (um) are taken off: the least length the driver's rounding turns into at

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "settings/device_data_file.h"
 #include "spooler/host_printer.h"
 #include "spooler/job_table.h"
 #include "tools/vemprint/cancel_signal.h"
@@ -68,6 +69,9 @@ class Job {
     JobOutcome outcome_;
     std::unique_ptr<platform::host::HostPrinter> printer_;
     std::u16string printerName_;
+    // The printer's device description, read once: nullptr when it cannot be read.
+    std::optional<DeviceData> deviceData_;
+    const DeviceData* device_ = nullptr;
     std::vector<Document> documents_;
     std::vector<uint8_t> record_;
     PaperLayout layout_;
@@ -85,8 +89,13 @@ bool Job::openPrinter() {
     if (!status.ok()) return fail(status.message());
     printer_ = platform::host::openHostPrinter(root_, printerName_, status);
     if (!printer_) return fail(status.message());
+    // Up to the job's first write, the printer, its driver and its values are read once, in one
+    // read of the store: the engine, the settings and the driver each ask for them again.
+    if (status = printer_->store().beginSnapshot(); !status.ok()) return fail(status.message());
     const auto driver = printer_->driverInfo();
     if (!driver) return fail(printer_->lastFailure().message());
+    deviceData_ = LoadPrinterDeviceData(*printer_, nullptr);
+    if (deviceData_) device_ = &*deviceData_;
     std::string error;
     driver_ = DriverLibrary::load(*driver, error);
     return driver_ ? true : fail(error);
@@ -109,7 +118,7 @@ bool Job::openDocuments() {
 bool Job::buildRecord() {
     std::string error;
     JobSettings settings;
-    if (const int status = buildJobSettings(*printer_, options_, settings, error);
+    if (const int status = buildJobSettings(*printer_, device_, options_, settings, error);
         status != kExitOk) {
         fail(error);
         outcome_.exitStatus = status;
@@ -118,18 +127,18 @@ bool Job::buildRecord() {
     record_ = std::move(settings.record);
     sayNotes(settings.notes);
     // Said before the job: the driver prints the page without its watermark and cannot say so.
-    if (const auto doc = driverSettings(*printer_, record_)) {
+    if (const auto doc = driverSettings(*printer_, device_, record_)) {
         if (const std::string problem = watermarkProblem(*doc); !problem.empty()) {
             sayNotes({&problem, 1});
         }
     }
     if (namesPaper(options_) || (options_.paper && !settings.lengthFree)) {
-        layout_ = paperLayout(*printer_, record_, printerName_);
+        layout_ = paperLayout(*printer_, device_, record_, printerName_);
         return true;
     }
     std::vector<PageExtent> all;
     for (const Document& d : documents_) all.insert(all.end(), d.pages.begin(), d.pages.end());
-    const LengthRequest length = requestPaperLength(*printer_, record_, printerName_, all,
+    const LengthRequest length = requestPaperLength(*printer_, device_, record_, printerName_, all,
                                                     options_.fit, mayTurnForPages(options_));
     layout_ = length.layout;
     if (length.cut) {
@@ -214,9 +223,15 @@ JobOutcome Job::run() {
     title_ = fromAnsi(options_.title.value_or(first.filename().string()));
     // The driver's job check, where the printer asks for it, sees the job's own settings.
     printer_->setDocumentSettings(record_);
+    // The job's record is the first write: it ends the snapshot.
     jobId_ = printer_->startDoc(title_, u"RAW");
     if (jobId_ == 0) {
         fail(printer_->lastFailure().message());
+        return outcome_;
+    }
+    // The driver's reads of the printer as the document starts, up to the first page's progress.
+    if (const auto status = printer_->store().beginSnapshot(); !status.ok()) {
+        fail(status.message());
         return outcome_;
     }
     driverDocument_ = driver_->entry().startDoc(session_->surface(), title_.data(), jobId_);
