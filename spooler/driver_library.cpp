@@ -99,7 +99,7 @@ std::unique_ptr<DriverModule> DriverModule::load(const std::filesystem::path& re
 }
 
 DriverModule::~DriverModule() {
-    ::dlclose(handle_);
+    if (!keepLoaded_) ::dlclose(handle_);
 }
 
 void* DriverModule::symbol(const char* name) const {

@@ -59,12 +59,17 @@ class DriverModule {
     void* symbol(const char* name) const;
     const std::filesystem::path& path() const { return path_; }
 
+    // The library stays loaded after this object is gone, until the process ends: for a process
+    // that ends with its one job, unloading is work the end of the process does anyway.
+    void keepLoaded() { keepLoaded_ = true; }
+
   private:
     DriverModule(void* handle, std::filesystem::path path)
         : handle_(handle), path_(std::move(path)) {}
 
     void* handle_;
     std::filesystem::path path_;
+    bool keepLoaded_ = false;
 };
 
 }  // namespace vem::platform::host

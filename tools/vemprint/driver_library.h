@@ -41,6 +41,9 @@ class DriverLibrary {
     DriverLibrary& operator=(const DriverLibrary&) = delete;
 
     const DriverEntry& entry() const { return entry_; }
+    // The library is not unloaded with this object (see DriverModule::keepLoaded); the driver
+    // is still disabled.
+    void keepLoaded() { module_->keepLoaded(); }
 
   private:
     DriverLibrary() = default;

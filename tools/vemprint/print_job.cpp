@@ -98,7 +98,10 @@ bool Job::openPrinter() {
     if (deviceData_) device_ = &*deviceData_;
     std::string error;
     driver_ = DriverLibrary::load(*driver, error);
-    return driver_ ? true : fail(error);
+    if (!driver_) return fail(error);
+    // vemprint ends with its job.
+    driver_->keepLoaded();
+    return true;
 }
 
 bool Job::openDocuments() {
