@@ -62,7 +62,7 @@ constexpr std::string_view kDriverSets =
 using U = FieldUnit;
 
 // One row per field of recordFields(), in its order (checked by the tests).
-const FieldInfo kInfos[] = {
+constexpr FieldInfo kInfos[] = {
     {"dmOrientation", "page orientation", U::None, 1, 2, kOrientations, true},
     {"dmPaperSize", "paper number: 256 the custom paper, 256 + i stock i (see --paper)", U::None, 0,
      kI16Max, kPaperNumbers},
