@@ -133,6 +133,8 @@ bool HostPrinter::endDoc() {
         s = Status::failure(kErrorNoData, __func__, "nothing to print",
                             "the driver sent no bytes for its pages");
     }
+    // The check and the delivery read the printer once, up to the job's next state.
+    if (s.ok()) s = store_->beginSnapshot();
     std::string refusal;
     if (s.ok()) s = checkDocument(refusal);
     if (s.ok() && !refusal.empty()) {
@@ -149,8 +151,10 @@ bool HostPrinter::endDoc() {
 }
 
 Status HostPrinter::deliverAndFinish(int64_t jobId, uint64_t size, uint32_t pages) {
-    Status s = updateJob(*store_, jobId, kJobPrinting, size, pages);
-    if (s.ok()) s = deliver(jobId);
+    PortTarget target;
+    Status s = portTarget(target);
+    if (s.ok()) s = updateJob(*store_, jobId, kJobPrinting, size, pages);
+    if (s.ok()) s = deliverJob(spoolFile(store_->root(), jobId), target, jobId);
     if (s.code() == kErrorPrintCancelled) {
         // Cancelled by the user while the port was slow: the bytes stay, to be retried.
         if (Status u = updateJob(*store_, jobId, kJobCancelled, size, pages, s.message());
@@ -258,12 +262,10 @@ void HostPrinter::recordFailure(int64_t jobId, uint64_t size, uint32_t pages,
     }
 }
 
-Status HostPrinter::deliver(int64_t jobId) {
+Status HostPrinter::portTarget(PortTarget& target) {
     const auto printer = printerInfo();
     if (!printer) return lastFailure_;
-    PortTarget target;
-    if (Status s = resolvePort(*store_, toAnsi(printer->portName), target); !s.ok()) return s;
-    return deliverJob(spoolFile(store_->root(), jobId), target, jobId);
+    return resolvePort(*store_, toAnsi(printer->portName), target);
 }
 
 }  // namespace vem::platform::host

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "spooler/job_table.h"
+#include "spooler/ports.h"
 #include "spooler/printer_table.h"
 #include "spooler/store.h"
 
@@ -107,7 +108,8 @@ class HostPrinter final : public Printer {
     uint32_t missingPrinterOr(uint32_t code);
     uint32_t askPrinter(std::u16string_view valueName, uint32_t* type, void* buffer, uint32_t size,
                         uint32_t* needed);
-    Status deliver(int64_t jobId);
+    // Where the printer's jobs go, as its port is set now.
+    Status portTarget(PortTarget& target);
     Status deliverAndFinish(int64_t jobId, uint64_t size, uint32_t pages);
     // DevQueryPrintEx on a printer that holds mismatched documents: the driver's text in
     // `refusal` when the document must be held, else empty.
