@@ -3,7 +3,9 @@
 // watermark that cannot be read.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "settings/devmode.h"
@@ -131,6 +133,31 @@ TEST_F(VemprintSettingsTest, AJobThatSendsNothingFails) {
               std::string::npos)
         << r.err;
     EXPECT_NE(system_.jobs("P").find("failed"), std::string::npos) << system_.jobs("P");
+}
+
+// Two copies of SQLite in one process would each take and drop the store's POSIX locks without
+// the other knowing. The interface library, loaded for a printer that holds mismatched
+// documents, reaches the store too: every SQLite symbol of the process must be bound to one copy.
+TEST_F(VemprintSettingsTest, OneSqliteServesTheProgramAndTheLibrariesItLoads) {
+    ASSERT_EQ(system_.vemspool({"hold-mismatched", "P", "on"}).exit, 0);
+    setenv("LD_DEBUG", "bindings", 1);
+    const RunResult r = print({});
+    unsetenv("LD_DEBUG");
+    std::set<std::string> copies;
+    bool programBound = false;
+    bool interfaceBound = false;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t to = line.find(" to ");
+        if (line.find("symbol `sqlite3_") == std::string::npos || to == std::string::npos) continue;
+        copies.insert(line.substr(to + 4, line.find(" [", to) - to - 4));
+        programBound |= line.find(VEMPRINT_PATH) < to;
+        interfaceBound |= line.find("libvemrend6ui.so") < to;
+    }
+    // A program that binds no SQLite symbol has a copy of its own, which must be the one.
+    if (!programBound) copies.insert(VEMPRINT_PATH);
+    EXPECT_TRUE(interfaceBound);
+    EXPECT_EQ(copies.size(), 1u) << testing::PrintToString(copies);
 }
 
 // The page still prints; the user hears that the watermark was not read and why.
