@@ -49,7 +49,7 @@ int run(int argc, char** argv) {
     }
     StandardInput standardInput;
     if (!standardInput.take(*options, error)) return report(kExitFailure, error);
-    const JobOutcome outcome = printJob(*options, root);
+    const JobOutcome outcome = printJob(*options, root, AfterJob::ProcessEnds);
     if (outcome.exitStatus != kExitOk) return report(outcome.exitStatus, outcome.message);
     if (!outcome.notice.empty()) report(kExitOk, outcome.notice);
     return kExitOk;

@@ -46,7 +46,8 @@ bool namesPaper(const PrintOptions& options) {
 
 class Job {
   public:
-    Job(const PrintOptions& options, fs::path root) : options_(options), root_(std::move(root)) {}
+    Job(const PrintOptions& options, fs::path root, AfterJob after)
+        : options_(options), root_(std::move(root)), after_(after) {}
 
     JobOutcome run();
 
@@ -66,6 +67,7 @@ class Job {
 
     const PrintOptions& options_;
     fs::path root_;
+    AfterJob after_;
     JobOutcome outcome_;
     std::unique_ptr<platform::host::HostPrinter> printer_;
     std::u16string printerName_;
@@ -99,8 +101,7 @@ bool Job::openPrinter() {
     std::string error;
     driver_ = DriverLibrary::load(*driver, error);
     if (!driver_) return fail(error);
-    // vemprint ends with its job.
-    driver_->keepLoaded();
+    if (after_ == AfterJob::ProcessEnds) driver_->keepLoaded();
     return true;
 }
 
@@ -255,8 +256,8 @@ JobOutcome Job::run() {
 
 }  // namespace
 
-JobOutcome printJob(const PrintOptions& options, const fs::path& root) {
-    Job job(options, root);
+JobOutcome printJob(const PrintOptions& options, const fs::path& root, AfterJob after) {
+    Job job(options, root, after);
     JobOutcome outcome = job.run();
     return outcome;
 }
