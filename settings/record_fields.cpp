@@ -35,7 +35,7 @@ namespace {
 constexpr std::size_t kUserCommandBytes = kUserCommandChars * sizeof(char16_t);
 constexpr std::size_t kUserCommands = offsetof(PrivateDevmode, userCommands);
 
-const RecordField kFields[] = {
+constexpr RecordField kFields[] = {
     PUBLIC(dmOrientation, I16, DM_ORIENTATION),
     PUBLIC(dmPaperSize, I16, DM_PAPERSIZE),
     PUBLIC(dmPaperLength, I16, DM_PAPERLENGTH),
