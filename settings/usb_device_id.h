@@ -27,6 +27,10 @@ struct DeviceId {
     std::string raw;         // the whole identification text, at most 1024 bytes
 };
 
+// False when no USB printer can be behind the port: only "USB" and at least three digits (the
+// form of the names below) can name one.
+bool mayNameUsbPrinter(std::u16string_view portName);
+
 // Vendor ids of the printers this driver identifies, as they appear after "vid_" in a device path.
 bool isAcceptedUsbVendor(std::u16string_view vendorId);
 

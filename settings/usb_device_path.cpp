@@ -1,4 +1,5 @@
 // Finding the USB printer device behind a USBnnn port.
+#include <algorithm>
 #include <array>
 
 #include "platform/printer.h"
@@ -25,6 +26,12 @@ std::u16string portNameOf(uint32_t number) {
 
 }  // namespace
 
+bool mayNameUsbPrinter(std::u16string_view portName) {
+    if (portName.size() < 6 || !portName.starts_with(u"USB")) return false;
+    return std::all_of(portName.begin() + 3, portName.end(),
+                       [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 bool isAcceptedUsbVendor(std::u16string_view vendorId) {
     for (std::u16string_view accepted : kAcceptedVendors) {
         if (vendorId == accepted) return true;
@@ -47,6 +54,10 @@ std::u16string findUsbDevicePathIn(const std::vector<platform::UsbPrinterInterfa
 }
 
 void FindUsbDevicePath(std::u16string_view portName, std::u16string& path) {
+    path.clear();
+    // Listing the USB printers reads the system's device tree (sysfs, SetupAPI); a file, network
+    // or parallel port could never match, and every job's settings ask.
+    if (!mayNameUsbPrinter(portName)) return;
     path = findUsbDevicePathIn(platform::enumerateUsbPrinters(), portName);
 }
 

@@ -45,6 +45,29 @@ TEST(UsbDevicePath, PortNumberAndVendorChooseTheDevice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(findUsbDevicePathIn(c.interfaces, c.port), c.expected);
+        // The shortcut that skips the device list must never drop a port that finds a device.
+        if (!c.expected.empty()) {
+            EXPECT_TRUE(mayNameUsbPrinter(c.port));
+        }
+    }
+}
+
+TEST(UsbDevicePath, PortsThatCannotBeUsbPrintersSkipTheDeviceList) {
+    const std::u16string_view ports[] = {
+        u"LPT1:",
+        u"COM1",
+        u"FILE:",
+        u"/tmp/out.prn",
+        u"socket://printer:9100",
+        u"/dev/usb/lp0",
+        u"usb001",
+        u"USB01",
+        u"USB00x",
+        u"USB",
+        u"",
+    };
+    for (std::u16string_view port : ports) {
+        EXPECT_FALSE(mayNameUsbPrinter(port)) << std::string(port.begin(), port.end());
     }
 }
 
