@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/host/descriptor.h"
+
 namespace vem::printerapp {
 
 namespace {
@@ -42,15 +44,12 @@ bool fileOpen(pappl_device_t* device, const char* uri, const char* name) {
         papplDeviceError(device, "Unable to open '%s': %s", resource, std::strerror(errno));
         return false;
     }
-    papplDeviceSetData(device, new int(fd));
+    papplDeviceSetData(device, new platform::host::Descriptor(fd));
     return true;
 }
 
 void fileClose(pappl_device_t* device) {
-    int* fd = static_cast<int*>(papplDeviceGetData(device));
-    if (!fd) return;
-    close(*fd);
-    delete fd;
+    delete static_cast<platform::host::Descriptor*>(papplDeviceGetData(device));
 }
 
 ssize_t fileRead(pappl_device_t*, void*, size_t) {
@@ -58,7 +57,7 @@ ssize_t fileRead(pappl_device_t*, void*, size_t) {
 }
 
 ssize_t fileWrite(pappl_device_t* device, const void* buffer, size_t bytes) {
-    const int fd = *static_cast<int*>(papplDeviceGetData(device));
+    const int fd = static_cast<platform::host::Descriptor*>(papplDeviceGetData(device))->get();
     const char* p = static_cast<const char*>(buffer);
     size_t left = bytes;
     while (left > 0) {

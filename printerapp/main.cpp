@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/descriptor.h"
 #include "printerapp/driver_models.h"
 #include "printerapp/engine_job.h"
 #include "printerapp/file_device.h"
@@ -199,24 +200,18 @@ bool preparePrinter(pappl_job_t* job, const DriverModel& model, const std::strin
 }
 
 bool copyToDevice(pappl_job_t* job, const fs::path& file, pappl_device_t* device) {
-    const int fd = open(file.c_str(), O_RDONLY);
-    if (fd < 0) {
+    const vem::platform::host::Descriptor fd(open(file.c_str(), O_RDONLY));
+    if (!fd.isOpen()) {
         papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Unable to open %s: %s", file.c_str(),
                     std::strerror(errno));
         return false;
     }
     char buf[65536];
     ssize_t n;
-    bool ok = true;
-    while ((n = read(fd, buf, sizeof buf)) > 0) {
-        if (papplDeviceWrite(device, buf, static_cast<size_t>(n)) < 0) {
-            ok = false;
-            break;
-        }
+    while ((n = read(fd.get(), buf, sizeof buf)) > 0) {
+        if (papplDeviceWrite(device, buf, static_cast<size_t>(n)) < 0) return false;
     }
-    if (n < 0) ok = false;
-    close(fd);
-    return ok;
+    return n == 0;
 }
 
 // A vendor attribute of the job, else the printer's default for it (as the web interface sets

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/host/descriptor.h"
 #include "spooler/port_io.h"
 
 namespace vem::platform::host {
@@ -95,16 +96,16 @@ void makeRaw(int fd) {
 }
 
 Status deliverToStream(const fs::path& spool, const PortTarget& target) {
-    const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return systemFailure(target.text, "cannot open", errno);
-    makeRaw(fd);
+    Descriptor fd(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isOpen()) return systemFailure(target.text, "cannot open", errno);
+    makeRaw(fd.get());
     Status s;
     {
         PipeSignalGuard guard;
-        s = pumpSpool(spool, fd, Endpoint::File, target.text, portTimeoutMs());
+        s = pumpSpool(spool, fd.get(), Endpoint::File, target.text, portTimeoutMs());
     }
     // A device reports a failed transfer of the last bytes as late as its close.
-    if (::close(fd) != 0 && s.ok() && errno != EINTR) {
+    if (!fd.close() && s.ok() && errno != EINTR) {
         s = systemFailure(target.text, "cannot close", errno);
     }
     return s;
@@ -121,13 +122,14 @@ void removeStaleTemporaries(const fs::path& target, const std::string& prefix) {
         if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
         const std::string id = name.substr(prefix.size(), name.size() - prefix.size() - 4);
         if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
+        const Descriptor fd(
+            ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.isOpen()) continue;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
             ::unlink(it->path().c_str());
         }
-        ::close(fd);
     }
 }
 

@@ -1,12 +1,12 @@
 // The IEEE 1284 identification of a USB printer on Linux.
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cstring>
 
 #include "platform/devices.h"
 #include "platform/files.h"
+#include "platform/host/descriptor.h"
 #include "platform/host/usb_sysfs.h"
 
 namespace vem::platform {
@@ -34,13 +34,11 @@ std::optional<std::string> fromAttribute(const host::SysfsUsbPrinter& printer) {
 }
 
 std::optional<std::string> fromNode(const host::SysfsUsbPrinter& printer) {
-    const int fd =
-        ::open(host::usbPrinterNode(printer.minor).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const host::Descriptor fd(
+        ::open(host::usbPrinterNode(printer.minor).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isOpen()) return std::nullopt;
     char buffer[kDeviceIdBytes] = {};
-    const int rc = ::ioctl(fd, lpiocGetDeviceId(sizeof buffer), buffer);
-    ::close(fd);
-    if (rc < 0) return std::nullopt;
+    if (::ioctl(fd.get(), lpiocGetDeviceId(sizeof buffer), buffer) < 0) return std::nullopt;
     const std::size_t length =
         (static_cast<unsigned char>(buffer[0]) << 8) | static_cast<unsigned char>(buffer[1]);
     if (length < 2) return std::nullopt;

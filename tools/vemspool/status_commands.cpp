@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/host/descriptor.h"
 #include "platform/text.h"
 #include "printerapp/printer_status.h"
 #include "settings/device_data.h"
@@ -123,13 +124,12 @@ int runStatus(const Arguments& args, const fs::path& root) {
         return report(s);
     }
     const PrinterLanguage asked = language.value_or(printerLanguage(*info));
-    const int fd = platform::host::openPortStream(target);
+    const platform::host::Descriptor stream(platform::host::openPortStream(target));
     std::optional<PrinterStatus> status;
-    if (fd >= 0) {
+    if (stream.isOpen()) {
         const int waitMs =
             platform::host::millisecondsFromEnvironment("VEM_STATUS_TIMEOUT_MS", kDefaultAnswerMs);
-        status = printerapp::parseStatus(asked, ask(fd, asked, waitMs));
-        ::close(fd);
+        status = printerapp::parseStatus(asked, ask(stream.get(), asked, waitMs));
     }
     if (!status) {
         // A file port, a printer that is off, or one that answers what no printer says.
