@@ -137,6 +137,7 @@ int runProgram(const std::vector<std::string>& args, const fs::path& errors) {
         if (out >= 0) {
             dup2(out, 1);
             dup2(out, 2);
+            if (out > 2) close(out);  // the program gets the file as its output only
         }
         execv(argv[0], argv.data());
         _exit(127);
