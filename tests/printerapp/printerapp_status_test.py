@@ -50,6 +50,7 @@ class StandIn(LoopbackPrinter):
     def __init__(self, answer):
         self.answer = answer
         self.queries = 0
+        self.queries_before_data = None
         self.data = b""
         super().__init__()
 
@@ -66,6 +67,8 @@ class StandIn(LoopbackPrinter):
                 conn.sendall(self.answer(self.queries))
                 pending = pending[3:]
             if pending and (self.data or pending[:2] != QUERY):
+                if not self.data:
+                    self.queries_before_data = self.queries
                 self.data += pending
                 pending = b""
 
@@ -147,30 +150,47 @@ def main():
         open(document, "wb").write(picture)
         want = app.vemprint_bytes(work, document)
 
-        # DLE EOT 2 then DLE EOT 4: the paper byte says out for the first three rounds.
-        rounds = lambda n: READY if n % 2 else (PAPER_OUT if n <= 6 else READY)
+        # DLE EOT 2 then DLE EOT 4 in each round. The paper byte says out for three rounds at
+        # least, and on until the printer's state has been seen to show it (or the wait for it
+        # gives up): a slow build's status reads cannot fall between the printer's answers.
+        seen = threading.Event()
+        paper_out = []
+
+        def rounds(n):
+            if n % 2:
+                return READY
+            if n <= 6 or not seen.is_set():
+                paper_out.append(n)
+                return PAPER_OUT
+            return READY
+
         printer = StandIn(rounds)
         server.run("add", "-d", "Counter", "-m", app.DRIVER, "-v",
                    "socket://127.0.0.1:%d" % printer.port)
         server.run("submit", "-d", "Counter", document)
-        saw_reason = False
         deadline = time.time() + 60
-        while time.time() < deadline and printer.data != want:
-            status = server.run("status", "-d", "Counter", check=False).stdout
-            saw_reason = saw_reason or "media-empty" in status
-            if printer.queries < 6 and printer.data:
-                failures.append("the job's data went out while the paper was out")
-                break
-            time.sleep(0.2)
+        while time.time() < deadline and not seen.is_set() and not printer.data:
+            if "media-empty" in server.run("status", "-d", "Counter").stdout:
+                seen.set()
+            else:
+                time.sleep(0.2)
+        saw_reason = seen.is_set()
+        seen.set()
         app.wait_job_done(server, "Counter")
         if printer.data != want:
             failures.append("%d bytes reached the printer, vemprint gives %d"
                             % (len(printer.data), len(want)))
+        # The data follows a whole round that said ready, after the last one that said out.
+        if printer.queries_before_data is not None and paper_out and \
+                printer.queries_before_data < paper_out[-1] + 2:
+            failures.append("the job's data went out while the paper was out")
         if printer.queries < 8:
             failures.append("the printer was asked %d times; the job did not wait"
                             % printer.queries)
         if not saw_reason:
             failures.append("the printer's state never showed media-empty")
+        elif "media-empty" in server.run("status", "-d", "Counter").stdout:
+            failures.append("media-empty stayed in the printer's state after the paper came back")
 
         # A printer that answers garbage: the job prints, the server runs on.
         noisy = StandIn(lambda n: GARBAGE)

@@ -77,6 +77,11 @@ class Server:
         self.port = free_port()
         self.env = dict(os.environ, VEM_PRINTERAPP_DATA=os.path.join(work, "app"),
                         TMPDIR=work, XDG_RUNTIME_DIR=work, HOME=work)
+        # A client subcommand lives briefly: under AddressSanitizer it records whole allocation
+        # stacks (the fast unwinder stops in CUPS, built without frame pointers), so a leak
+        # suppression can name the PAPPL function a leak comes from instead of all of CUPS.
+        self.client_env = dict(self.env, ASAN_OPTIONS=":".join(
+            filter(None, [os.environ.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"])))
         os.makedirs(os.path.join(work, "app"))
         self.log = os.path.join(work, "server.log")
         self.proc = subprocess.Popen(
@@ -101,7 +106,8 @@ class Server:
             return "(no log)"
 
     def run(self, *args, check=True):
-        r = subprocess.run([APP, *args], env=self.env, capture_output=True, text=True, timeout=60)
+        r = subprocess.run([APP, *args], env=self.client_env, capture_output=True, text=True,
+                           timeout=60)
         if check and r.returncode != 0:
             raise SystemExit("%s failed: %s%s\n%s" % (args, r.stdout, r.stderr, self.tail()))
         return r
