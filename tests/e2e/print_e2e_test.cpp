@@ -66,11 +66,7 @@ class PrintE2eTest : public ::testing::Test {
 
     // Installs the driver again, now with the real interface library.
     void installInterfaceLibrary() {
-        const fs::path package = system_.folder() / "package";
-        fs::copy_file(VEMREND6UI_PATH, package / "libvemrend6ui.so");
-        const RunResult installed = system_.vemspool(
-            {"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(),
-             "--data", VEM_DEVICE_DATA_FILE, "--config", (package / "libvemrend6ui.so").string()});
+        const RunResult installed = system_.installInterfaceLibrary();
         ASSERT_EQ(installed.exit, 0) << installed.err;
     }
 

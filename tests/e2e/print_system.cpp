@@ -23,14 +23,24 @@ PrintSystem::PrintSystem() {
     fs::create_directories(package);
     fs::copy_file(VEMREND6_PATH, package / "vemrend6.dll");
     writeFile(package / "vemrend6ui.dll", "stand-in for the interface library");
-    const RunResult installed = vemspool(
-        {"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(), "--data",
-         VEM_DEVICE_DATA_FILE, "--config", (package / "vemrend6ui.dll").string()});
+    const RunResult installed = installDriver(package / "vemrend6ui.dll");
     if (installed.exit != 0) throw std::runtime_error("install-driver: " + installed.err);
     // The host loads the shared library the registered name stands for, from the same folder.
     fs::path drivers = root() / "drivers";
     for (const auto& entry : fs::directory_iterator(drivers)) drivers = entry.path();
     fs::copy_file(VEMREND6_PATH, drivers / "libvemrend6.so");
+}
+
+RunResult PrintSystem::installDriver(const fs::path& config) const {
+    const fs::path package = folder() / "package";
+    return vemspool({"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(),
+                     "--data", VEM_DEVICE_DATA_FILE, "--config", config.string()});
+}
+
+RunResult PrintSystem::installInterfaceLibrary() const {
+    const fs::path library = folder() / "package" / "libvemrend6ui.so";
+    fs::copy_file(VEMREND6UI_PATH, library, fs::copy_options::overwrite_existing);
+    return installDriver(library);
 }
 
 RunResult PrintSystem::run(const std::string& program, std::vector<std::string> args,

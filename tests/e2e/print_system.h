@@ -29,6 +29,10 @@ class PrintSystem {
     const std::filesystem::path& folder() const { return temp_.folder(); }
     std::filesystem::path root() const { return temp_.root(); }
 
+    // Installs the driver again with the real interface library, which gives a new printer the
+    // model's paper stocks.
+    RunResult installInterfaceLibrary() const;
+
     // The tools run on the temporary root, from the temporary folder.
     RunResult vemspool(std::vector<std::string> args) const;
     // `input`, when given, is the program's standard input.
@@ -44,6 +48,7 @@ class PrintSystem {
     std::vector<std::string> vmlPageRecords() const;
 
   private:
+    RunResult installDriver(const std::filesystem::path& config) const;
     RunResult run(const std::string& program, std::vector<std::string> args,
                   const std::filesystem::path& input = {}) const;
 

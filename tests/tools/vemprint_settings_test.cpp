@@ -28,11 +28,7 @@ class VemprintSettingsTest : public ::testing::Test {
   protected:
     // With the real interface library, which gives a new printer the model's paper stocks.
     void SetUp() override {
-        const fs::path package = system_.folder() / "package";
-        fs::copy_file(VEMREND6UI_PATH, package / "libvemrend6ui.so");
-        const RunResult installed = system_.vemspool(
-            {"install-driver", kDriverName, "--driver", (package / "vemrend6.dll").string(),
-             "--data", VEM_DEVICE_DATA_FILE, "--config", (package / "libvemrend6ui.so").string()});
+        const RunResult installed = system_.installInterfaceLibrary();
         ASSERT_EQ(installed.exit, 0) << installed.err;
         system_.addPrinter("P", "out.prn");
         writePicture(picture());
